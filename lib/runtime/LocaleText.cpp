@@ -1,0 +1,41 @@
+#include "LocaleText.h"
+
+#include <limits>
+
+#include "Exceptions.h"
+#include "WinApi.h"
+
+namespace Rtl {
+
+namespace {
+
+int Length(StringView text) {
+  if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) RaiseRangeError();
+  return static_cast<int>(text.size());
+}
+
+int Compare(DWORD flags, StringView a, StringView b) {
+  int result = ::CompareStringW(LOCALE_USER_DEFAULT, flags, a.data(), Length(a), b.data(), Length(b));
+  if (result == 0) RaiseLastOSError();
+  return result - CSTR_EQUAL;
+}
+
+String MapCase(DWORD flags, StringView text) {
+  if (text.empty()) return {};
+  const int needed = ::LCMapStringW(LOCALE_USER_DEFAULT, flags, text.data(), Length(text), nullptr, 0);
+  if (needed == 0) RaiseLastOSError();
+  String result(static_cast<std::size_t>(needed), L'\0');
+  const int written = ::LCMapStringW(LOCALE_USER_DEFAULT, flags, text.data(), Length(text), result.data(), needed);
+  if (written == 0) RaiseLastOSError();
+  result.resize(static_cast<std::size_t>(written));
+  return result;
+}
+
+}  // namespace
+
+int CompareTextLocale(StringView a, StringView b) { return Compare(NORM_IGNORECASE, a, b); }
+int CompareStrLocale(StringView a, StringView b) { return Compare(0, a, b); }
+String UpperCaseLocale(StringView text) { return MapCase(LCMAP_UPPERCASE, text); }
+String LowerCaseLocale(StringView text) { return MapCase(LCMAP_LOWERCASE, text); }
+
+}  // namespace Rtl

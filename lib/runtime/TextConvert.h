@@ -1,0 +1,35 @@
+// The one place where bytes become UTF-16 text and back. Decoding never
+// rejects malformed input: the system puts replacement characters in its place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "Types.h"
+#include "WinApi.h"
+
+namespace Rtl {
+
+// Code-page bytes to UTF-16. Raises EOSError when a non-empty input converts
+// to nothing (an unknown code page, for example).
+String CodePageToWide(UINT codePage, const void* data, std::size_t size);
+String CodePageToWide(UINT codePage, std::string_view bytes);
+
+// UTF-16 to code-page bytes. Raises EOSError when a non-empty text converts to nothing.
+std::string WideToCodePage(UINT codePage, StringView text);
+
+inline String Utf8ToWide(std::string_view bytes) { return CodePageToWide(CP_UTF8, bytes); }
+inline std::string WideToUtf8(StringView text) { return WideToCodePage(CP_UTF8, text); }
+
+// The conversion routine that every decoding in the process goes through:
+// MultiByteToWideChar without MB_ERR_INVALID_CHARS. The start-up of the system
+// unit may point this at a replacement of its own.
+using CodePageDecoder = int (*)(UINT codePage, DWORD flags, const char* source, int sourceLength,
+                                wchar_t* dest, int destLength);
+CodePageDecoder CurrentDecoder() noexcept;
+void SetDecoder(CodePageDecoder decoder) noexcept;
+int DefaultDecoder(UINT codePage, DWORD flags, const char* source, int sourceLength, wchar_t* dest,
+                   int destLength);
+
+}  // namespace Rtl

@@ -1,0 +1,77 @@
+#include "driver/MessageBoxDriver.h"
+
+#include "runtime/Exceptions.h"
+#include "runtime/Unique.h"
+
+namespace OrnTest {
+
+namespace {
+
+// The dialog class and the id of the text control that MessageBox uses.
+constexpr const wchar_t* kDialogClass = L"#32770";
+constexpr int kMessageTextId = 0xFFFF;
+
+struct Search {
+  DWORD processId;
+  HWND found;
+};
+
+BOOL CALLBACK FindProcessDialog(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<Search*>(param);
+  DWORD owner = 0;
+  ::GetWindowThreadProcessId(window, &owner);
+  wchar_t className[64] = {};
+  ::GetClassNameW(window, className, 64);
+  if (owner == search->processId && ::IsWindowVisible(window) && Rtl::String(className) == kDialogClass) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+Rtl::String WindowText(HWND window) {
+  const int length = ::GetWindowTextLengthW(window);
+  Rtl::String text(static_cast<std::size_t>(length) + 1, L'\0');
+  const int got = ::GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+}  // namespace
+
+MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD timeoutMs,
+                                      const Rtl::String& workingFolder) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  Rtl::String mutableLine = commandLine;
+  if (!::CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info))
+    Rtl::RaiseLastOSError();
+  Rtl::UniqueProcessInfo process = Rtl::UniqueProcessInfo::Adopt(info);
+
+  MessageBoxSeen seen;
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  while (::GetTickCount64() < deadline) {
+    if (!seen.shown) {
+      Search search{process.ProcessId, nullptr};
+      ::EnumWindows(&FindProcessDialog, reinterpret_cast<LPARAM>(&search));
+      if (search.found) {
+        seen.shown = true;
+        seen.caption = WindowText(search.found);
+        if (HWND text = ::GetDlgItem(search.found, kMessageTextId)) seen.text = WindowText(text);
+        if (HWND ok = ::GetDlgItem(search.found, IDOK)) ::SendMessageW(ok, BM_CLICK, 0, 0);
+        else ::PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+      }
+    }
+    if (::WaitForSingleObject(process.Process.get(), 50) == WAIT_OBJECT_0) {
+      seen.exited = true;
+      ::GetExitCodeProcess(process.Process.get(), &seen.exitCode);
+      break;
+    }
+  }
+  if (!seen.exited) ::TerminateProcess(process.Process.get(), 124);
+  return seen;
+}
+
+}  // namespace OrnTest

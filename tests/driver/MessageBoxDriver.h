@@ -1,0 +1,23 @@
+// Drives a GUI program the way a person would: starts it, waits for its
+// message box, reads the caption and text, presses OK, and waits for the exit.
+#pragma once
+
+#include "runtime/Types.h"
+#include "runtime/WinApi.h"
+
+namespace OrnTest {
+
+struct MessageBoxSeen {
+  bool shown = false;        // a message box of the process appeared
+  Rtl::String caption;
+  Rtl::String text;
+  DWORD exitCode = STILL_ACTIVE;
+  bool exited = false;       // the process ended within the time limit
+};
+
+// Starts commandLine and answers the first message box with OK. When the
+// process ends without a box, shown stays false. Gives up after timeoutMs.
+MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD timeoutMs = 30000,
+                                      const Rtl::String& workingFolder = {});
+
+}  // namespace OrnTest

@@ -1,0 +1,49 @@
+// Test children: the test binary itself, started with a selector, plays the
+// child process that a test needs. A child is a function registered by name.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "runtime/Types.h"
+#include "runtime/WinApi.h"
+
+namespace OrnTest {
+
+using Rtl::String;
+using ChildMain = int (*)(const std::vector<String>& args);
+
+// Registers a child; used through ORN_TEST_CHILD.
+struct ChildRegistration {
+  ChildRegistration(const wchar_t* name, ChildMain main);
+};
+
+#define ORN_TEST_CHILD(Name)                                                              \
+  static int Name##_ChildMain(const std::vector<::OrnTest::String>& args);               \
+  static ::OrnTest::ChildRegistration Name##_ChildRegistration(L## #Name, &Name##_ChildMain); \
+  static int Name##_ChildMain([[maybe_unused]] const std::vector<::OrnTest::String>& args)
+
+// When argv selects a child ("--orn-child NAME args..."), runs it and sets exitCode.
+bool RunSelectedChild(int argc, wchar_t** argv, int& exitCode);
+
+// Full path of the running test binary.
+String TestExePath();
+// Folder of the running test binary, with a trailing backslash.
+String TestExeFolder();
+
+// Command line that starts the named child of this binary with the arguments (each quoted).
+String ChildCommandLine(const String& name, const std::vector<String>& args = {});
+
+// Quotes one argument for the command line the way CommandLineToArgvW splits it.
+String QuoteArgument(const String& arg);
+
+struct ProcessResult {
+  DWORD exitCode = 0;
+  std::string output;  // bytes the process wrote to its standard output and error
+};
+
+// Starts a command line and waits for it (at most timeoutMs), collecting its output.
+ProcessResult RunAndCapture(const String& commandLine, DWORD timeoutMs = 60000,
+                            const String& workingFolder = {});
+
+}  // namespace OrnTest

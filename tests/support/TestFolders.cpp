@@ -1,0 +1,78 @@
+#include "support/TestFolders.h"
+
+#include "runtime/Exceptions.h"
+#include "runtime/Unique.h"
+#include "runtime/WinApi.h"
+
+namespace OrnTest {
+
+namespace {
+
+String ExtendedPath(const String& path) {
+  if (path.rfind(L"\\\\?\\", 0) == 0) return path;
+  return L"\\\\?\\" + path;
+}
+
+String UniqueName() {
+  static LONG counter = 0;
+  return std::to_wstring(::GetCurrentProcessId()) + L"_" + std::to_wstring(::GetTickCount64()) + L"_" +
+         std::to_wstring(::InterlockedIncrement(&counter));
+}
+
+}  // namespace
+
+TempFolder::TempFolder() {
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
+  if (length == 0) Rtl::RaiseLastOSError();
+  const String root = String(temp, length) + L"OrnTests\\";
+  ::CreateDirectoryW(root.c_str(), nullptr);
+  FPath = root + UniqueName() + L"\\";
+  if (!::CreateDirectoryW(FPath.c_str(), nullptr)) Rtl::RaiseLastOSError();
+}
+
+TempFolder::~TempFolder() { RemoveTree(FPath); }
+
+void RemoveTree(const String& path) noexcept {
+  String folder = ExtendedPath(path);
+  if (!folder.empty() && folder.back() == L'\\') folder.pop_back();
+  WIN32_FIND_DATAW found;
+  Rtl::UniqueFindHandle find(::FindFirstFileW((folder + L"\\*").c_str(), &found));
+  if (find) {
+    do {
+      const String name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const String child = folder + L"\\" + name;
+      ::SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+      const bool isLink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !isLink) {
+        RemoveTree(child);
+      } else if (!::DeleteFileW(child.c_str())) {
+        ::RemoveDirectoryW(child.c_str());
+      }
+    } while (::FindNextFileW(find.get(), &found));
+  }
+  ::RemoveDirectoryW(folder.c_str());
+}
+
+void WriteFileBytes(const String& path, std::string_view bytes) {
+  Rtl::UniqueHandle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) Rtl::RaiseLastOSError();
+  DWORD written = 0;
+  if (!::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+    Rtl::RaiseLastOSError();
+}
+
+std::string ReadFileBytes(const String& path) {
+  Rtl::UniqueHandle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) Rtl::RaiseLastOSError();
+  std::string bytes;
+  char buffer[65536];
+  DWORD got = 0;
+  while (::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+  return bytes;
+}
+
+}  // namespace OrnTest

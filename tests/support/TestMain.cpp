@@ -1,0 +1,20 @@
+// The test programs start the library units as the launcher does, so that the
+// tests run under the same process-wide settings.
+#include <gtest/gtest.h>
+
+#include "OrnLX/OrnLXUtils.h"
+#include "core/OrnSysUtils.h"
+#include "support/TestChild.h"
+
+int wmain(int argc, wchar_t** argv) {
+  int exitCode = 0;
+  Orn::OrnSysUtils::Initialize();
+  Orn::OrnLXUtils::Initialize();
+  if (!OrnTest::RunSelectedChild(argc, argv, exitCode)) {
+    ::testing::InitGoogleTest(&argc, argv);
+    exitCode = RUN_ALL_TESTS();
+  }
+  Orn::OrnLXUtils::Finalize();
+  Orn::OrnSysUtils::Finalize();
+  return exitCode;
+}

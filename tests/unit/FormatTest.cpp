@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/TextConvert.h"
+
+namespace {
+
+using Rtl::Format;
+
+struct FormatCase {
+  const wchar_t* format;
+  std::vector<Rtl::FormatArg> args;
+  const wchar_t* expected;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << Rtl::WideToUtf8(c.format); }
+
+class FormatCases : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatCases, ProducesDelphiText) {
+  const FormatCase& c = GetParam();
+  EXPECT_EQ(Format(c.format, c.args), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Specifiers, FormatCases,
+    ::testing::Values(
+        FormatCase{L"%s and %d", {L"text", 42}, L"text and 42"},
+        FormatCase{L"%d", {-17}, L"-17"},
+        FormatCase{L"%u", {4294967295u}, L"4294967295"},
+        FormatCase{L"%u", {-1}, L"4294967295"},
+        FormatCase{L"%x", {255}, L"FF"},
+        FormatCase{L"%x", {-1}, L"FFFFFFFF"},
+        FormatCase{L"%.8X", {0x2A}, L"0000002A"},
+        FormatCase{L"%.4d", {7}, L"0007"},
+        FormatCase{L"%.4d", {-7}, L"-0007"},
+        FormatCase{L"%.3d", {12345}, L"12345"},
+        FormatCase{L"100%%", {}, L"100%"},
+        FormatCase{L"%5d|%-5d|", {1, 2}, L"    1|2    |"},
+        FormatCase{L"%.3s", {L"abcdef"}, L"abc"},
+        FormatCase{L"OLE Exception Code: 0x%0:.8x (%0:d)", {static_cast<std::int32_t>(0x80004005)},
+                   L"OLE Exception Code: 0x80004005 (-2147467259)"},
+        FormatCase{L"%1:s %0:s %s", {L"a", L"b"}, L"b a b"},
+        FormatCase{L"%*d", {4, 9}, L"   9"},
+        FormatCase{L"%d", {static_cast<std::int64_t>(-9000000000LL)}, L"-9000000000"},
+        FormatCase{L"%x", {static_cast<std::uint64_t>(0x123456789ABULL)}, L"123456789AB"}));
+
+TEST(FormatPointer, UsesTheFullPointerWidth) {
+  int object = 0;
+  const Rtl::String text = Format(L"%p", {static_cast<const void*>(&object)});
+  EXPECT_EQ(text.size(), sizeof(void*) * 2);
+  EXPECT_EQ(std::wcstoull(text.c_str(), nullptr, 16), reinterpret_cast<std::uintptr_t>(&object));
+}
+
+TEST(FormatErrors, RaiseConvertErrorNamingTheFormat) {
+  try {
+    Format(L"%d", {L"text"});
+    FAIL() << "no exception";
+  } catch (const Rtl::EConvertError& e) {
+    EXPECT_EQ(e.Message(), L"Format '%d' invalid or incompatible with argument");
+  }
+  try {
+    Format(L"%s %s", {L"one"});
+    FAIL() << "no exception";
+  } catch (const Rtl::EConvertError& e) {
+    EXPECT_EQ(e.Message(), L"No argument for format '%s %s'");
+  }
+  EXPECT_THROW(Format(L"%q", {1}), Rtl::EConvertError);
+  EXPECT_THROW(Format(L"abc%", {}), Rtl::EConvertError);
+}
+
+}  // namespace
