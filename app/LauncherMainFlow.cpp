@@ -2,6 +2,7 @@
 
 #include "LauncherStrings.h"
 #include "OrnLX/OrnLXRegistry.h"
+#include "OrnLX/OrnLXUtilsProcess.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Resources.h"
 
@@ -13,14 +14,35 @@ Rtl::String ReadInstallPath() {
   return Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, kInstallKey, kInstallValue, Rtl::String());
 }
 
+// Starts the product in its own folder with the launcher's environment, and
+// leaves it running.
+void StartProduct(const Rtl::String& productPath) {
+  Orn::RunProcess(L"\"" + productPath + L"\"", ProductFolder(productPath), SW_SHOWNORMAL, NORMAL_PRIORITY_CLASS,
+                  /*userAccount=*/L"", /*password=*/L"", /*environment=*/nullptr, /*stdInputText=*/L"");
+}
+
 }  // namespace
+
+Rtl::String ProductFolder(const Rtl::String& productPath) {
+  const std::size_t lastBackslash = productPath.rfind(L'\\');
+  if (lastBackslash == Rtl::String::npos) return Rtl::String();
+  // A product in a drive's root keeps the root's backslash: "C:" alone would
+  // name the drive's current folder instead.
+  if (lastBackslash > 0 && productPath[lastBackslash - 1] == L':') return productPath.substr(0, lastBackslash + 1);
+  return productPath.substr(0, lastBackslash);
+}
 
 void RunMainFlow() {
   const Rtl::String installPath = ReadInstallPath();
   if (installPath.empty()) throw Rtl::Exception(Rtl::LoadResString(IDS_PRODUCT_PATH_NOT_FOUND));
-  // Checking the install and starting the product are not built yet: refuse
-  // rather than report a start that did not happen.
-  throw Rtl::Exception(L"Internal Error: Starting the product is not available in this build.");
+  Rtl::String productPath = installPath;
+  if (productPath.back() != L'\\') productPath += L'\\';
+  productPath += kProductFileName;
+
+  // The wrapper's Info.plist is looked for and patched here once wrapper
+  // discovery exists; outside a wrapper the product starts straight away.
+
+  StartProduct(productPath);
 }
 
 }  // namespace Launcher

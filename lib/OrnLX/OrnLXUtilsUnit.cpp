@@ -5,6 +5,6 @@ namespace Orn::OrnLXUtils {
 
 void Initialize() {}
 
-void Finalize() noexcept {}
+void Finalize() noexcept { FreePathConversionCaches(); }
 
 }  // namespace Orn::OrnLXUtils

@@ -91,11 +91,20 @@ struct EventSourceTraits {
   static void Close(Value v) noexcept { ::DeregisterEventSource(v); }
 };
 
+// The block that GetEnvironmentStringsW hands out.
+struct EnvironmentStringsTraits {
+  using Value = wchar_t*;
+  static Value Invalid() noexcept { return nullptr; }
+  static bool IsValid(Value v) noexcept { return v != nullptr; }
+  static void Close(Value v) noexcept { ::FreeEnvironmentStringsW(v); }
+};
+
 using UniqueHandle = UniqueOwner<HandleTraits>;
 using UniqueFindHandle = UniqueOwner<FindHandleTraits>;
 using UniqueRegKey = UniqueOwner<RegKeyTraits>;
 using UniqueModule = UniqueOwner<ModuleTraits>;
 using UniqueEventSource = UniqueOwner<EventSourceTraits>;
+using UniqueEnvironmentStrings = UniqueOwner<EnvironmentStringsTraits>;
 
 // The two handles that CreateProcess hands back.
 struct UniqueProcessInfo {

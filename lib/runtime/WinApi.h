@@ -18,3 +18,9 @@
 #endif
 
 #include <windows.h>
+
+// mingw-w64's winerror.h lacks the code a program that asks for elevation
+// fails with.
+#ifndef ERROR_ELEVATION_REQUIRED
+#define ERROR_ELEVATION_REQUIRED 740L
+#endif

@@ -3,6 +3,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Unique.h"
 #include "support/TestChild.h"
+#include "support/TestFolders.h"
 
 namespace OrnTest {
 
@@ -10,13 +11,54 @@ namespace {
 
 constexpr const wchar_t* kInstallKey = L"Software\\Ornivox\\Vantrel";
 
+// The product may still be ending when a test ends: its file can only go
+// once it has.
+void DeleteFileWhenFree(const Rtl::String& path) {
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    if (::DeleteFileW(path.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND) return;
+    ::Sleep(20);
+  }
+}
+
 void DeleteInstallKey() { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kInstallKey); ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kInstallKey); }
 
 }  // namespace
 
 void LauncherFixture::SetUp() { DeleteInstallKey(); }
 
-void LauncherFixture::TearDown() { DeleteInstallKey(); }
+void LauncherFixture::TearDown() {
+  DeleteInstallKey();
+  for (const Rtl::String& file : FFilesMade) DeleteFileWhenFree(file);
+  for (auto folder = FFoldersMade.rbegin(); folder != FFoldersMade.rend(); ++folder) ::RemoveDirectoryW(folder->c_str());
+}
+
+void LauncherFixture::MakeFolders(const Rtl::String& folder) {
+  Rtl::String path = folder;
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  if (path.size() <= 2 || ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) return;
+  MakeFolders(path.substr(0, path.rfind(L'\\')));
+  if (!::CreateDirectoryW(path.c_str(), nullptr)) Rtl::RaiseLastOSError();
+  FFoldersMade.push_back(path);
+}
+
+Rtl::String LauncherFixture::InstallProductBytes(const Rtl::String& folder, std::string_view bytes) {
+  MakeFolders(folder);
+  Rtl::String productPath = folder;
+  if (productPath.back() != L'\\') productPath += L'\\';
+  productPath += L"Vantrel.exe";
+  FFilesMade.push_back(productPath);
+  FFilesMade.push_back(ProductRecordPath(productPath));
+  WriteFileBytes(productPath, bytes);
+  return productPath;
+}
+
+Rtl::String LauncherFixture::InstallTestProduct(const Rtl::String& folder) {
+  return InstallProductBytes(folder, ReadFileBytes(TestProductPath()));
+}
+
+Rtl::String LauncherFixture::ProductRecordPath(const Rtl::String& productPath) {
+  return productPath.substr(0, productPath.rfind(L'.')) + L".record.txt";
+}
 
 void LauncherFixture::SetInstallPath(const std::optional<Rtl::String>& installPath) {
   Rtl::UniqueRegKey key;
@@ -32,5 +74,7 @@ void LauncherFixture::SetInstallPath(const std::optional<Rtl::String>& installPa
 MessageBoxSeen LauncherFixture::RunLauncher() { return RunAndAnswerMessageBox(QuoteArgument(LauncherPath())); }
 
 Rtl::String LauncherFixture::LauncherPath() { return TestExeFolder() + L"Wineskin_Vantrel.exe"; }
+
+Rtl::String LauncherFixture::TestProductPath() { return TestExeFolder() + L"TestProduct.exe"; }
 
 }  // namespace OrnTest

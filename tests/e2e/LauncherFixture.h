@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "driver/MessageBoxDriver.h"
 #include "runtime/Types.h"
@@ -22,7 +23,25 @@ class LauncherFixture : public ::testing::Test {
   // Starts the launcher and answers its message box.
   MessageBoxSeen RunLauncher();
 
+  // Puts the test product into the folder (made with its parents) as
+  // Vantrel.exe; the file, its record and the folders made are removed after
+  // the test. Answers the product's path.
+  Rtl::String InstallTestProduct(const Rtl::String& folder);
+  // Puts other bytes there as Vantrel.exe, cleaned up the same way.
+  Rtl::String InstallProductBytes(const Rtl::String& folder, std::string_view bytes);
+
+  // The record the test product writes next to itself when it starts: its
+  // command line, working folder and ORN_PRODUCT_TAG, one a line.
+  static Rtl::String ProductRecordPath(const Rtl::String& productPath);
+
   static Rtl::String LauncherPath();
+  static Rtl::String TestProductPath();
+
+ private:
+  void MakeFolders(const Rtl::String& folder);
+
+  std::vector<Rtl::String> FFilesMade;
+  std::vector<Rtl::String> FFoldersMade;  // in the order made
 };
 
 }  // namespace OrnTest

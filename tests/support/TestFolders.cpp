@@ -33,6 +33,21 @@ TempFolder::TempFolder() {
 
 TempFolder::~TempFolder() { RemoveTree(FPath); }
 
+HostTempFolder::HostTempFolder() : FName(L"orn-tests-" + UniqueName()) {
+  if (!::CreateDirectoryW(DosPath().c_str(), nullptr)) Rtl::RaiseLastOSError();
+}
+
+HostTempFolder::~HostTempFolder() { RemoveTree(DosPath()); }
+
+bool WaitForFile(const String& path, unsigned timeoutMs) {
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (::GetFileAttributesW(ExtendedPath(path).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    if (::GetTickCount64() >= deadline) return false;
+    ::Sleep(20);
+  }
+}
+
 void RemoveTree(const String& path) noexcept {
   String folder = ExtendedPath(path);
   if (!folder.empty() && folder.back() == L'\\') folder.pop_back();

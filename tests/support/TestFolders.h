@@ -25,6 +25,27 @@ class TempFolder {
   String FPath;
 };
 
+// A fresh folder in the host's /tmp, reached from Windows through drive Z;
+// removed with everything in it afterwards.
+class HostTempFolder {
+ public:
+  HostTempFolder();
+  HostTempFolder(const HostTempFolder&) = delete;
+  HostTempFolder& operator=(const HostTempFolder&) = delete;
+  ~HostTempFolder();
+
+  // Z:\tmp\<unique>\ and /tmp/<unique>/.
+  String DosPath() const { return L"Z:\\tmp\\" + FName + L"\\"; }
+  String NativePath() const { return L"/tmp/" + FName + L"/"; }
+
+ private:
+  String FName;
+};
+
+// Waits until the file exists (host programs write without telling us);
+// false when it did not appear within timeoutMs.
+bool WaitForFile(const String& path, unsigned timeoutMs = 20000);
+
 // Writes bytes to a file (created or truncated); raises EOSError on failure.
 void WriteFileBytes(const String& path, std::string_view bytes);
 // Reads a whole file's bytes; raises EOSError on failure.

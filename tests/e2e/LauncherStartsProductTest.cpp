@@ -1,0 +1,69 @@
+// The launcher outside a wrapper: with the product installed it starts the
+// product in the product's folder, shows nothing and ends with exit code 0.
+#include <gtest/gtest.h>
+
+#include "driver/MessageBoxDriver.h"
+#include "e2e/LauncherFixture.h"
+#include "runtime/TextConvert.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFolders.h"
+
+namespace OrnTest {
+namespace {
+
+struct StartCase {
+  const char* name;
+  const wchar_t* installFolder;  // where the product is put
+  const wchar_t* installPath;    // what the registry says
+  const wchar_t* commandLine;    // what the product is given
+  const wchar_t* workingFolder;  // where the product starts
+};
+
+class LauncherStartsProduct : public LauncherFixture, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(LauncherStartsProduct, StartsItQuotedInItsFolderAndEndsWithZero) {
+  const StartCase& c = GetParam();
+  const Rtl::String productPath = InstallTestProduct(c.installFolder);
+  SetInstallPath(Rtl::String(c.installPath));
+  // The product inherits the launcher's environment, and so this variable.
+  ScopedEnvironmentVariable tag(L"ORN_PRODUCT_TAG", L"from the test");
+
+  const MessageBoxSeen seen = RunLauncher();
+
+  ASSERT_TRUE(seen.exited);
+  EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
+  EXPECT_EQ(seen.exitCode, 0u);
+  ASSERT_TRUE(WaitForFile(ProductRecordPath(productPath))) << "the product did not start";
+  EXPECT_EQ(ReadFileBytes(ProductRecordPath(productPath)),
+            Rtl::WideToUtf8(Rtl::String(c.commandLine) + L"\n" + c.workingFolder + L"\nfrom the test\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installs, LauncherStartsProduct,
+    ::testing::Values(
+        StartCase{"FolderWithSpaces", L"C:\\Program Files\\Ornivox\\Vantrel", L"C:\\Program Files\\Ornivox\\Vantrel",
+                  L"\"C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe\"", L"C:\\Program Files\\Ornivox\\Vantrel"},
+        StartCase{"TrailingBackslash", L"C:\\Program Files\\Ornivox\\Vantrel", L"C:\\Program Files\\Ornivox\\Vantrel\\",
+                  L"\"C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe\"", L"C:\\Program Files\\Ornivox\\Vantrel"},
+        StartCase{"DriveRoot", L"C:\\", L"C:\\", L"\"C:\\Vantrel.exe\"", L"C:\\"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A product that cannot be started ends the launcher through the
+// unhandled-error box with the system's error.
+class LauncherProductStartFailure : public LauncherFixture {};
+
+TEST_F(LauncherProductStartFailure, ProductThatCannotStartShowsTheSystemError) {
+  const Rtl::String productPath = InstallProductBytes(L"C:\\Program Files\\Ornivox\\Vantrel", "not a program");
+  SetInstallPath(Rtl::String(L"C:\\Program Files\\Ornivox\\Vantrel"));
+
+  const MessageBoxSeen seen = RunLauncher();
+
+  ASSERT_TRUE(seen.exited);
+  ASSERT_TRUE(seen.shown);
+  EXPECT_EQ(seen.caption, L"Application Error");
+  EXPECT_EQ(seen.text.substr(0, 36), L"EOSError: System Error.  Code: 193.\r");
+  EXPECT_EQ(seen.exitCode, 1u);
+}
+
+}  // namespace
+}  // namespace OrnTest

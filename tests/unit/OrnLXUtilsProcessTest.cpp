@@ -1,0 +1,416 @@
+// The process runner, with the test binary itself as the child process and
+// the host's /bin/sh started through Wine.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "OrnLX/OrnLXUtilsErrors.h"
+#include "OrnLX/OrnLXUtilsProcess.h"
+#include "core/OrnClasses.h"
+#include "runtime/Environment.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/TextConvert.h"
+#include "runtime/Unique.h"
+#include "support/TestChild.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+using Orn::String;
+using Orn::TOrnStringList;
+using OrnTest::ChildCommandLine;
+using OrnTest::ScopedEnvironmentVariable;
+using OrnTest::HostTempFolder;
+using OrnTest::TempFolder;
+using OrnTest::WaitForFile;
+
+// --- Children -------------------------------------------------------------
+
+void WriteStdOut(std::string_view bytes) {
+  DWORD written = 0;
+  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+// Copies its standard input to its standard output, byte for byte, until the
+// input ends; exit code 3 when reading fails otherwise.
+ORN_TEST_CHILD(EchoStdIn) {
+  HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!::ReadFile(input, buffer, sizeof buffer, &got, nullptr)) return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : 3;
+    if (got == 0) return 0;
+    WriteStdOut(std::string_view(buffer, got));
+  }
+}
+
+// Prints its working folder (UTF-8, one line).
+ORN_TEST_CHILD(PrintWorkingFolder) {
+  wchar_t folder[MAX_PATH + 1] = {};
+  ::GetCurrentDirectoryW(MAX_PATH + 1, folder);
+  WriteStdOut(Rtl::WideToUtf8(String(folder) + L"\n"));
+  return 0;
+}
+
+// Prints its environment, one NAME=value entry a line (UTF-8).
+ORN_TEST_CHILD(PrintEnvironment) {
+  Rtl::UniqueEnvironmentStrings block(::GetEnvironmentStringsW());
+  String text;
+  for (const wchar_t* entry = block.get(); entry && *entry; entry += std::wcslen(entry) + 1) text += String(entry) + L"\n";
+  WriteStdOut(Rtl::WideToUtf8(text));
+  return 0;
+}
+
+ORN_TEST_CHILD(ExitWithCode) { return std::stoi(args.at(0)); }
+
+ORN_TEST_CHILD(SleepMs) {
+  ::Sleep(static_cast<DWORD>(std::stoul(args.at(0))));
+  return 0;
+}
+
+// --- Helpers --------------------------------------------------------------
+
+struct Captured {
+  DWORD exitCode = 0;
+  std::string output;
+};
+
+DWORD WaitAndGetExitCode(const Rtl::UniqueProcessInfo& process) {
+  EXPECT_EQ(::WaitForSingleObject(process.Process.get(), 60000), WAIT_OBJECT_0);
+  DWORD exitCode = STILL_ACTIVE;
+  ::GetExitCodeProcess(process.Process.get(), &exitCode);
+  return exitCode;
+}
+
+// Starts through LaunchProcess with the child's standard output going to a
+// file (a record that asks for standard handles), waits, and reads the file.
+Captured LaunchCaptured(const String& commandLine, const String& workingFolder, const TOrnStringList* environment,
+                        const String& stdInputText) {
+  TempFolder folder;
+  const String outputPath = folder / L"output.bin";
+  Captured result;
+  {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    Rtl::UniqueHandle output(::CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!output) Rtl::RaiseLastOSError();
+    STARTUPINFOW record = Orn::InitStartupInfo(SW_HIDE);
+    record.dwFlags |= STARTF_USESTDHANDLES;
+    record.hStdOutput = output.get();
+    record.hStdError = output.get();
+    Rtl::UniqueProcessInfo process =
+        Orn::LaunchProcess(record, commandLine, workingFolder, 0, L"", L"", environment, stdInputText);
+    result.exitCode = WaitAndGetExitCode(process);
+  }
+  result.output = OrnTest::ReadFileBytes(outputPath);
+  return result;
+}
+
+std::vector<String> Lines(const std::string& utf8) {
+  std::vector<String> lines;
+  const String text = Rtl::Utf8ToWide(utf8);
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(L'\n', start)) != String::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+bool Contains(const std::vector<String>& lines, const String& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+String CurrentFolder() {
+  wchar_t folder[MAX_PATH + 1] = {};
+  ::GetCurrentDirectoryW(MAX_PATH + 1, folder);
+  return folder;
+}
+
+String WithoutTrailingBackslash(String path) {
+  if (!path.empty() && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+// --- Start-up record ------------------------------------------------------
+
+TEST(StartupRecord, InitStartupInfoSetsOnlySizeFlagAndMode) {
+  const STARTUPINFOW record = Orn::InitStartupInfo(SW_SHOWNORMAL);
+  STARTUPINFOW expected{};
+  expected.cb = sizeof(STARTUPINFOW);
+  expected.dwFlags = STARTF_USESHOWWINDOW;
+  expected.wShowWindow = SW_SHOWNORMAL;
+  EXPECT_EQ(std::memcmp(&record, &expected, sizeof record), 0);
+}
+
+TEST(StartupRecord, AttachStdInputKeepsGivenOutputAndFillsTheRest) {
+  STARTUPINFOW record = Orn::InitStartupInfo(SW_HIDE);
+  HANDLE given = reinterpret_cast<HANDLE>(0x1234);
+  HANDLE input = reinterpret_cast<HANDLE>(0x5678);
+  record.hStdOutput = given;
+  Orn::AttachStdInput(record, input);
+  EXPECT_EQ(record.dwFlags, static_cast<DWORD>(STARTF_USESHOWWINDOW | STARTF_USESTDHANDLES));
+  EXPECT_EQ(record.hStdInput, input);
+  EXPECT_EQ(record.hStdOutput, given);
+  EXPECT_EQ(record.hStdError, ::GetStdHandle(STD_ERROR_HANDLE));
+}
+
+// --- Accounts -------------------------------------------------------------
+
+struct AccountCase {
+  const wchar_t* account;
+  const wchar_t* domain;
+  const wchar_t* user;
+};
+
+class SplitDomainUserCases : public ::testing::TestWithParam<AccountCase> {};
+
+TEST_P(SplitDomainUserCases, SplitsAtTheFirstBackslash) {
+  String domain = L"old", user = L"old";
+  Orn::SplitDomainUser(GetParam().account, domain, user);
+  EXPECT_EQ(domain, GetParam().domain);
+  EXPECT_EQ(user, GetParam().user);
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, SplitDomainUserCases,
+                         ::testing::Values(AccountCase{L"CORP\\alice", L"CORP", L"alice"},
+                                           AccountCase{L"alice", L"", L"alice"},
+                                           AccountCase{L"A\\B\\c", L"A", L"B\\c"},
+                                           AccountCase{L"\\bob", L"", L"bob"},
+                                           AccountCase{L"", L"", L""}));
+
+// --- Environment lists and blocks -----------------------------------------
+
+TEST(ProcessEnvironment, CurrentEnvironmentHoldsEveryEntryOnce) {
+  ScopedEnvironmentVariable marker(L"ORN_TEST_CURRENT", L"a=b c");
+  TOrnStringList list;
+  list.Add(L"stale line");
+  Orn::GetCurrentEnvironment(list);
+
+  std::vector<String> expected;
+  Rtl::UniqueEnvironmentStrings block(::GetEnvironmentStringsW());
+  for (const wchar_t* entry = block.get(); *entry; entry += std::wcslen(entry) + 1) expected.push_back(entry);
+  ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list[i], expected[i]);
+  EXPECT_NE(std::find(expected.begin(), expected.end(), L"ORN_TEST_CURRENT=a=b c"), expected.end());
+}
+
+TEST(ProcessEnvironment, BlockEndsEveryLineAndItselfWithNul) {
+  TOrnStringList list;
+  list.Add(L"A=1");
+  list.Add(L"PATH=C:\\x;D:\\y");
+  EXPECT_EQ(Orn::BuildEnvironmentBlock(list), String(L"A=1\0PATH=C:\\x;D:\\y\0\0", 20));
+  EXPECT_EQ(Orn::BuildEnvironmentBlock(TOrnStringList()), String(1, L'\0'));
+}
+
+TEST(ProcessEnvironment, RunAsInvokerReplacesOrAddsTheEntryInACopy) {
+  TOrnStringList given;
+  given.Add(L"A=1");
+  given.Add(L"__COMPAT_LAYER=HighDpiAware");
+  given.Add(L"B=2");
+  auto replaced = Orn::MakeRunAsInvokerEnvironment(&given);
+  EXPECT_EQ(Orn::BuildEnvironmentBlock(*replaced), String(L"A=1\0__compat_layer=RunAsInvoker\0B=2\0\0", 37));
+  EXPECT_EQ(given[1], L"__COMPAT_LAYER=HighDpiAware");
+
+  TOrnStringList without;
+  without.Add(L"A=1");
+  auto added = Orn::MakeRunAsInvokerEnvironment(&without);
+  EXPECT_EQ(Orn::BuildEnvironmentBlock(*added), String(L"A=1\0__compat_layer=RunAsInvoker\0\0", 33));
+  EXPECT_EQ(without.Count(), 1);
+}
+
+TEST(ProcessEnvironment, RunAsInvokerWithoutListStartsFromTheCallersEnvironment) {
+  ScopedEnvironmentVariable marker(L"ORN_TEST_INVOKER", L"yes");
+  auto list = Orn::MakeRunAsInvokerEnvironment(nullptr);
+  const String block = Orn::BuildEnvironmentBlock(*list);
+  EXPECT_NE(block.find(String(L"\0ORN_TEST_INVOKER=yes\0", 22)), String::npos);
+  EXPECT_NE(block.find(String(L"\0__compat_layer=RunAsInvoker\0", 29)), String::npos);
+  EXPECT_EQ(Rtl::EnvironmentVariable(L"__compat_layer"), L"");
+}
+
+// --- Standard input -------------------------------------------------------
+
+struct StdInputCase {
+  const char* name;
+  String text;
+};
+
+class LaunchProcessStdInput : public ::testing::TestWithParam<StdInputCase> {};
+
+TEST_P(LaunchProcessStdInput, ChildReadsExactlyTheTextAsUtf16LeThenEnd) {
+  const String& text = GetParam().text;
+  const Captured run = LaunchCaptured(ChildCommandLine(L"EchoStdIn"), L"", nullptr, text);
+  EXPECT_EQ(run.exitCode, 0u);
+  const std::string expected(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+  ASSERT_EQ(run.output.size(), expected.size());
+  EXPECT_TRUE(run.output == expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LaunchProcessStdInput,
+    ::testing::Values(StdInputCase{"Ascii", L"echo hello"},
+                      StdInputCase{"LinesAndNonAscii", L"Gr\u00FC\u00DFe \u2713\r\nline 2\n\U0001F600"},
+                      StdInputCase{"OneCharacter", L"x"},
+                      StdInputCase{"OneMegabyte", String(512 * 1024, L'q')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LaunchProcessOptions, StdInputWithAnotherUserIsRefused) {
+  STARTUPINFOW record = Orn::InitStartupInfo(SW_HIDE);
+  try {
+    Orn::LaunchProcess(record, ChildCommandLine(L"EchoStdIn"), L"", 0, L"CORP\\alice", L"secret", nullptr, L"text");
+    FAIL() << "no exception";
+  } catch (const Rtl::Exception& e) {
+    EXPECT_STREQ(e.ClassName(), L"Exception");
+    EXPECT_EQ(e.Message(), L"Internal Error: cannot inherit handles while running process as another user.");
+  }
+}
+
+// --- Working folder and environment of the new process ---------------------
+
+TEST(LaunchProcessOptions, WorkingFolderIsTheGivenOne) {
+  TempFolder folder;
+  const Captured run = LaunchCaptured(ChildCommandLine(L"PrintWorkingFolder"), folder.Path(), nullptr, L"");
+  ASSERT_EQ(Lines(run.output).size(), 1u);
+  EXPECT_EQ(WithoutTrailingBackslash(Lines(run.output)[0]), WithoutTrailingBackslash(folder.Path()));
+}
+
+TEST(LaunchProcessOptions, EmptyWorkingFolderIsTheCallersOne) {
+  const Captured run = LaunchCaptured(ChildCommandLine(L"PrintWorkingFolder"), L"", nullptr, L"");
+  ASSERT_EQ(Lines(run.output).size(), 1u);
+  EXPECT_EQ(WithoutTrailingBackslash(Lines(run.output)[0]), WithoutTrailingBackslash(CurrentFolder()));
+}
+
+TEST(LaunchProcessOptions, GivenEnvironmentReplacesTheCallersOne) {
+  ScopedEnvironmentVariable parentOnly(L"ORN_TEST_PARENT_ONLY", L"1");
+  TOrnStringList environment;
+  Orn::GetCurrentEnvironment(environment);
+  for (int i = 0; i < environment.Count(); ++i)
+    if (environment[i].starts_with(L"ORN_TEST_PARENT_ONLY=")) environment.Delete(i--);
+  environment.Add(L"ORN_TEST_GIVEN=two words \u00E9");
+
+  const std::vector<String> lines =
+      Lines(LaunchCaptured(ChildCommandLine(L"PrintEnvironment"), L"", &environment, L"").output);
+  EXPECT_TRUE(Contains(lines, L"ORN_TEST_GIVEN=two words \u00E9"));
+  EXPECT_FALSE(Contains(lines, L"ORN_TEST_PARENT_ONLY=1"));
+}
+
+TEST(LaunchProcessOptions, NoEnvironmentInheritsTheCallersOne) {
+  ScopedEnvironmentVariable parentOnly(L"ORN_TEST_PARENT_ONLY", L"inherited");
+  const std::vector<String> lines = Lines(LaunchCaptured(ChildCommandLine(L"PrintEnvironment"), L"", nullptr, L"").output);
+  EXPECT_TRUE(Contains(lines, L"ORN_TEST_PARENT_ONLY=inherited"));
+}
+
+TEST(LaunchProcessOptions, MissingProgramRaisesTheSystemError) {
+  TempFolder folder;
+  STARTUPINFOW record = Orn::InitStartupInfo(SW_HIDE);
+  try {
+    Orn::LaunchProcess(record, L"\"" + folder.Path() + L"missing.exe\"", L"", 0, L"", L"", nullptr, L"");
+    FAIL() << "no exception";
+  } catch (const Rtl::EOSError& e) {
+    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(e.Message(), L"System Error.  Code: 2.\r\n" + Rtl::SysErrorMessage(ERROR_FILE_NOT_FOUND));
+  }
+}
+
+// Wine's CreateProcessWithLogonW fails without setting an error code, which
+// gives the runtime's text for a failure without a code.
+TEST(LaunchProcessAsUser, FailureUnderWineCarriesNoErrorCode) {
+  STARTUPINFOW record = Orn::InitStartupInfo(SW_HIDE);
+  try {
+    Orn::LaunchProcess(record, ChildCommandLine(L"ExitWithCode", {L"0"}), L"", 0, L"CORP\\alice", L"secret", nullptr,
+                       L"");
+    FAIL() << "no exception";
+  } catch (const Rtl::EOSError& e) {
+    EXPECT_EQ(e.ErrorCode(), 0u);
+    EXPECT_EQ(e.Message(), L"A call to an OS function failed");
+  }
+}
+
+// --- Entry points ---------------------------------------------------------
+
+TEST(RunProcess, ReturnsAtOnceWithIdsOnlyWhileTheProcessRuns) {
+  const PROCESS_INFORMATION info =
+      Orn::RunProcess(ChildCommandLine(L"SleepMs", {L"60000"}), L"", SW_HIDE, NORMAL_PRIORITY_CLASS, L"", L"",
+                      nullptr, L"");
+  EXPECT_EQ(info.hProcess, nullptr);
+  EXPECT_EQ(info.hThread, nullptr);
+  ASSERT_NE(info.dwProcessId, 0u);
+  EXPECT_NE(info.dwThreadId, 0u);
+
+  Rtl::UniqueHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, info.dwProcessId));
+  ASSERT_TRUE(process.valid());
+  EXPECT_EQ(::WaitForSingleObject(process.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  ::TerminateProcess(process.get(), 0);
+}
+
+class RunProcessWaitExitCodes : public ::testing::TestWithParam<int> {};
+
+TEST_P(RunProcessWaitExitCodes, AnswersTheChildsExitCode) {
+  const int code = GetParam();
+  EXPECT_EQ(Orn::RunProcessWait(ChildCommandLine(L"ExitWithCode", {std::to_wstring(code)}), L"", SW_HIDE,
+                                NORMAL_PRIORITY_CLASS, L"", L"", nullptr, L""),
+            code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RunProcessWaitExitCodes, ::testing::Values(0, 2, 255, -1));
+
+TEST(RunProcessAndCheck, ZeroExitCodePasses) {
+  EXPECT_NO_THROW(Orn::RunProcessAndCheck(ChildCommandLine(L"ExitWithCode", {L"0"}), L"", SW_HIDE,
+                                          NORMAL_PRIORITY_CLASS, L"", L"", nullptr, L""));
+}
+
+TEST(RunProcessAndCheck, NonZeroExitCodeNamesCommandAndCode) {
+  for (const int code : {2, -5}) {
+    const String commandLine = ChildCommandLine(L"ExitWithCode", {std::to_wstring(code)});
+    try {
+      Orn::RunProcessAndCheck(commandLine, L"", SW_HIDE, NORMAL_PRIORITY_CLASS, L"", L"", nullptr, L"");
+      ADD_FAILURE() << "no exception for " << code;
+    } catch (const Orn::EExtraInfoException& e) {
+      EXPECT_EQ(e.Message(), L"Process \"" + commandLine + L"\" failed with exit code (" + std::to_wstring(code) + L")");
+      EXPECT_EQ(e.ExtraInfo(), commandLine);
+    }
+  }
+}
+
+// --- The host shell through Wine -------------------------------------------
+
+TEST(RunProcessWaitHostShell, ShellScriptAnswersZeroWithoutWaiting) {
+  HostTempFolder folder;
+  OrnTest::WriteFileBytes(folder.DosPath() + L"script.sh",
+                          Rtl::WideToUtf8(L"sleep 1\necho done > \"" + folder.NativePath() + L"marker.txt\"\nexit 3\n"));
+  for (const wchar_t* shell : {L"/bin/sh ", L"/bin/bash "}) {
+    ::DeleteFileW((folder.DosPath() + L"marker.txt").c_str());
+    EXPECT_EQ(Orn::RunProcessWait(shell + folder.NativePath() + L"script.sh", L"", SW_HIDE, NORMAL_PRIORITY_CLASS,
+                                  L"", L"", nullptr, L""),
+              0);
+    EXPECT_TRUE(WaitForFile(folder.DosPath() + L"marker.txt")) << "the script did not run under " << shell;
+  }
+}
+
+// Only "/bin/sh " with its space counts: a tab also separates the arguments
+// for Wine, but such a command is waited for, and Wine gave no handle.
+TEST(RunProcessWaitHostShell, ShellWithoutTrailingSpaceIsWaitedForAndFails) {
+  try {
+    Orn::RunProcessWait(L"/bin/sh\t-c \"exit 0\"", L"", SW_HIDE, NORMAL_PRIORITY_CLASS, L"", L"", nullptr, L"");
+    FAIL() << "no exception";
+  } catch (const Rtl::EOSError& e) {
+    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+  }
+}
+
+TEST(RunProcessWaitHostShell, RunProcessOfTheShellGivesAnEmptyRecord) {
+  HostTempFolder folder;
+  const PROCESS_INFORMATION info =
+      Orn::RunProcess(L"/bin/sh -c \"echo done > " + folder.NativePath() + L"marker.txt\"", L"", SW_HIDE,
+                      NORMAL_PRIORITY_CLASS, L"", L"", nullptr, L"");
+  EXPECT_EQ(info.hProcess, nullptr);
+  EXPECT_EQ(info.hThread, nullptr);
+  EXPECT_EQ(info.dwProcessId, 0u);
+  EXPECT_EQ(info.dwThreadId, 0u);
+  EXPECT_TRUE(WaitForFile(folder.DosPath() + L"marker.txt"));
+}
+
+}  // namespace
