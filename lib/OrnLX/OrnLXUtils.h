@@ -1,6 +1,9 @@
 // The cross-platform utility unit: host questions, paths, processes, files.
 #pragma once
 
+#include "OrnLX/OrnLXUtilsErrors.h"
+#include "OrnLX/OrnLXUtilsRandom.h"
+
 namespace Orn::OrnLXUtils {
 
 // Unit start-up and shutdown, called in order from the program's entry point.
