@@ -1,9 +1,11 @@
 // The cross-platform utility unit: host questions, paths, processes, files.
 #pragma once
 
+#include "OrnLX/OrnLXUtilsErrors.h"
 #include "OrnLX/OrnLXUtilsNativeDirs.h"
 #include "OrnLX/OrnLXUtilsPathConversion.h"
 #include "OrnLX/OrnLXUtilsProcess.h"
+#include "OrnLX/OrnLXUtilsRandom.h"
 #include "OrnLX/OrnLXUtilsStrings.h"
 
 namespace Orn::OrnLXUtils {
