@@ -17,7 +17,7 @@ void GetCurrentEnvironment(TOrnStringList& list) {
 String BuildEnvironmentBlock(const TOrnStringList& list) {
   String block;
   for (int index = 0; index < list.Count(); ++index) {
-    block += list[index];
+    block += list.Strings(index);
     block += L'\0';
   }
   block += L'\0';
@@ -30,7 +30,7 @@ std::unique_ptr<TOrnStringList> MakeRunAsInvokerEnvironment(const TOrnStringList
     list->Assign(*environment);
   else
     GetCurrentEnvironment(*list);
-  list->SetValue(kCompatLayerName, kCompatLayerRunAsInvoker);
+  list->SetValues(kCompatLayerName, kCompatLayerRunAsInvoker);
   return list;
 }
 

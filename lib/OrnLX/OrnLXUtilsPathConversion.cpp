@@ -100,7 +100,7 @@ String GetSpecialFolderNativePath(int index) {
   PathCaches& caches = Caches();
   const auto found = caches.SpecialFolderNativePaths.find(index);
   if (found != caches.SpecialFolderNativePaths.end()) return found->second;
-  String native = GetSymbolicLink(ConvertQualifiedDosPath(SpecialFolders()[index]));
+  String native = GetSymbolicLink(ConvertQualifiedDosPath(SpecialFolders().Strings(index)));
   caches.SpecialFolderNativePaths.emplace(index, native);
   return native;
 }
@@ -137,7 +137,7 @@ String Wine_ConvertDosPathToNative(const String& dosPath, bool escapeQuotes) {
     if (index == -1) {
       result = ConvertQualifiedDosPath(dosPath);
     } else {
-      const String folder = SpecialFolders()[index];
+      const String folder = SpecialFolders().Strings(index);
       const String native = GetSpecialFolderNativePath(index);
       result = dosPath;
       result.replace(PosText(folder, dosPath) - 1, folder.size(), native);
@@ -179,7 +179,7 @@ String ConvertQualifiedDosPath(const String& dosPath) {
 int IndexOfSpecialFolder(const String& dosPath) {
   const TOrnStringList& folders = SpecialFolders();
   for (int index = 0; index < folders.Count(); ++index) {
-    const String& folder = folders[index];
+    const String& folder = folders.Strings(index);
     // A folder the shell did not give would otherwise take every path that
     // begins with a separator.
     if (folder.empty()) continue;

@@ -194,7 +194,7 @@ TEST(ProcessEnvironment, CurrentEnvironmentHoldsEveryEntryOnce) {
   Rtl::UniqueEnvironmentStrings block(::GetEnvironmentStringsW());
   for (const wchar_t* entry = block.get(); *entry; entry += std::wcslen(entry) + 1) expected.push_back(entry);
   ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
-  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list[i], expected[i]);
+  for (int i = 0; i < list.Count(); ++i) EXPECT_EQ(list.Strings(i), expected[i]);
   EXPECT_NE(std::find(expected.begin(), expected.end(), L"ORN_TEST_CURRENT=a=b c"), expected.end());
 }
 
@@ -213,7 +213,7 @@ TEST(ProcessEnvironment, RunAsInvokerReplacesOrAddsTheEntryInACopy) {
   given.Add(L"B=2");
   auto replaced = Orn::MakeRunAsInvokerEnvironment(&given);
   EXPECT_EQ(Orn::BuildEnvironmentBlock(*replaced), String(L"A=1\0__compat_layer=RunAsInvoker\0B=2\0\0", 37));
-  EXPECT_EQ(given[1], L"__COMPAT_LAYER=HighDpiAware");
+  EXPECT_EQ(given.Strings(1), L"__COMPAT_LAYER=HighDpiAware");
 
   TOrnStringList without;
   without.Add(L"A=1");
@@ -288,7 +288,7 @@ TEST(LaunchProcessOptions, GivenEnvironmentReplacesTheCallersOne) {
   TOrnStringList environment;
   Orn::GetCurrentEnvironment(environment);
   for (int i = 0; i < environment.Count(); ++i)
-    if (environment[i].starts_with(L"ORN_TEST_PARENT_ONLY=")) environment.Delete(i--);
+    if (environment.Strings(i).starts_with(L"ORN_TEST_PARENT_ONLY=")) environment.Delete(i--);
   environment.Add(L"ORN_TEST_GIVEN=two words \u00E9");
 
   const std::vector<String> lines =
