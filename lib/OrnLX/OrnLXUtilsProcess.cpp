@@ -2,6 +2,7 @@
 
 #include "OrnLX/OrnLXUtilsErrors.h"
 #include "OrnLX/OrnLXUtilsHost.h"
+#include "OrnLX/OrnLXUtilsStrings.h"
 #include "core/OrnClasses.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -102,7 +103,7 @@ Rtl::UniqueProcessInfo LaunchAsCaller(STARTUPINFOW& startupInfo, const String& c
 }
 
 bool StartsHostShell(const String& commandLine) {
-  return commandLine.starts_with(kBashPrefix) || commandLine.starts_with(kShPrefix);
+  return StartsStr(commandLine, kBashPrefix) || StartsStr(commandLine, kShPrefix);
 }
 
 }  // namespace
