@@ -2,7 +2,9 @@
 #pragma once
 
 #include "OrnLX/OrnLXUtilsErrors.h"
+#include "OrnLX/OrnLXUtilsHost.h"
 #include "OrnLX/OrnLXUtilsRandom.h"
+#include "OrnLX/OrnLXUtilsText.h"
 
 namespace Orn::OrnLXUtils {
 

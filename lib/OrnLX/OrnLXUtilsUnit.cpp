@@ -19,6 +19,8 @@ void Initialize() { gRandomLock = std::make_unique<Rtl::TMonitor>(); }
 
 void Finalize() noexcept {
   FreeAndClear(gRandomLock);
+  ReleaseWineTrickAnswers();
+  ForgetShellPath();
 }
 
 }  // namespace Orn::OrnLXUtils
