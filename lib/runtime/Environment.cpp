@@ -5,10 +5,10 @@
 namespace Rtl {
 
 String EnvironmentVariable(const String& name) {
-  String value(64, L'\0');
+  String value(128, L'\0');
+  // The size asked for may grow between the two calls when another thread
+  // sets the variable: ask again until it fits.
   for (;;) {
-    // The answer is the length without the NUL when the value fits, else the
-    // size needed with it; 0 for a missing or empty variable.
     const DWORD length = ::GetEnvironmentVariableW(name.c_str(), value.data(), static_cast<DWORD>(value.size()));
     if (length < value.size()) {
       value.resize(length);

@@ -5,7 +5,7 @@
 
 namespace Rtl {
 
-// The variable's value; empty when it is not set (or set to the empty text).
+// The variable's value; the empty text when it is not set.
 String EnvironmentVariable(const String& name);
 
 }  // namespace Rtl

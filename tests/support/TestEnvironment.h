@@ -1,5 +1,5 @@
-// Environment variables set for a scope (and so for the children started in
-// it), then put back as they were.
+// An environment variable of the test process set (or removed) for one
+// test; the earlier state comes back afterwards.
 #pragma once
 
 #include <optional>
@@ -10,15 +10,15 @@ namespace OrnTest {
 
 class ScopedEnvironmentVariable {
  public:
-  // nullopt removes the variable for the scope; an empty text sets it empty.
-  ScopedEnvironmentVariable(Rtl::String name, const std::optional<Rtl::String>& value);
+  // A null value removes the variable.
+  ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value);
   ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
   ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
   ~ScopedEnvironmentVariable();
 
  private:
   Rtl::String FName;
-  std::optional<Rtl::String> FPrevious;
+  std::optional<Rtl::String> FOldValue;
 };
 
 }  // namespace OrnTest

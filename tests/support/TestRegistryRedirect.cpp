@@ -52,7 +52,7 @@ void RedirectedRegistry::WriteDword(HKEY root, const Rtl::String& keyPath, const
 }
 
 ScopedEnvironmentVariable RedirectedRegistry::ForChildren() const {
-  return ScopedEnvironmentVariable(kRedirectVariable, FKey.Path());
+  return ScopedEnvironmentVariable(kRedirectVariable, FKey.Path().c_str());
 }
 
 void ApplyRegistryRedirect() {

@@ -100,11 +100,12 @@ TEST_P(HostAnswersInChild, AnswersAsTheStartingStateSays) {
     registry.WriteString(HKEY_LOCAL_MACHINE, L"Software\\Wine", L"OrnivoxWineTricks", *c.tricksOverride);
   const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
   // The host's own variables must not leak into a case that does not set them.
-  OrnTest::ScopedEnvironmentVariable storage(L"ANDROID_STORAGE", std::nullopt);
-  OrnTest::ScopedEnvironmentVariable root(L"ANDROID_ROOT", std::nullopt);
+  OrnTest::ScopedEnvironmentVariable storage(L"ANDROID_STORAGE", nullptr);
+  OrnTest::ScopedEnvironmentVariable root(L"ANDROID_ROOT", nullptr);
   std::vector<std::unique_ptr<OrnTest::ScopedEnvironmentVariable>> environment;
   for (const auto& [name, value] : c.environment)
-    environment.push_back(std::make_unique<OrnTest::ScopedEnvironmentVariable>(name, value));
+    environment.push_back(
+        std::make_unique<OrnTest::ScopedEnvironmentVariable>(name.c_str(), value ? value->c_str() : nullptr));
 
   std::vector<String> questions;
   for (const auto& answer : c.answers) questions.push_back(answer.first);
