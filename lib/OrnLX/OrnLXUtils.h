@@ -2,11 +2,13 @@
 #pragma once
 
 #include "OrnLX/OrnLXUtilsErrors.h"
+#include "OrnLX/OrnLXUtilsHost.h"
 #include "OrnLX/OrnLXUtilsNativeDirs.h"
 #include "OrnLX/OrnLXUtilsPathConversion.h"
 #include "OrnLX/OrnLXUtilsProcess.h"
 #include "OrnLX/OrnLXUtilsRandom.h"
 #include "OrnLX/OrnLXUtilsStrings.h"
+#include "OrnLX/OrnLXUtilsText.h"
 
 namespace Orn::OrnLXUtils {
 

@@ -20,6 +20,8 @@ void Initialize() { gRandomLock = std::make_unique<Rtl::TMonitor>(); }
 void Finalize() noexcept {
   FreePathConversionCaches();
   FreeAndClear(gRandomLock);
+  ReleaseWineTrickAnswers();
+  ForgetShellPath();
 }
 
 }  // namespace Orn::OrnLXUtils
