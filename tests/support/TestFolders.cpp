@@ -65,7 +65,7 @@ void WriteFileBytes(const String& path, std::string_view bytes) {
 }
 
 std::string ReadFileBytes(const String& path) {
-  Rtl::UniqueHandle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+  Rtl::UniqueHandle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) Rtl::RaiseLastOSError();
   std::string bytes;
