@@ -138,15 +138,19 @@ void TStreamReader::ReadNextBlock() {
   DecodeBlock(start, std::max(count - start, 0));
 }
 
-// Steps the stream back over trailing bytes that cannot be decoded on their
-// own. Only runs within one longest character of the end are tried, so the
-// work does not grow with the block.
+// Steps the stream back over trailing bytes that do not decode on their own,
+// the start of a character whose other bytes are still in the stream. The
+// test is strict: decoding as such never fails (malformed bytes become
+// replacement characters), so a lenient test would pass any partial
+// character. Only runs that begin within two longest characters of the end
+// are tried, which reaches back past a partial character to the start of the
+// whole one before it, and keeps the work independent of the block size.
 int TStreamReader::TrimIncompleteTail(int start, int count) {
   const int last = count - 1;
-  const int lowest = std::max(start, last - FEncoding->GetMaxByteCount(1) + 1);
+  const int lowest = std::max(start, last - 2 * FEncoding->GetMaxByteCount(1) + 1);
   for (int at = last; at >= lowest; --at) {
     for (int length = last - at + 1; length >= 1; --length) {
-      if (FEncoding->DecodesToAnything(&FBytes[static_cast<std::size_t>(at)], static_cast<std::size_t>(length))) {
+      if (FEncoding->DecodesWhole(&FBytes[static_cast<std::size_t>(at)], static_cast<std::size_t>(length))) {
         const int back = last - (at + length - 1);
         if (back > 0) FStream->Seek(-back, Rtl::TSeekOrigin::soCurrent);
         return count - back;

@@ -19,6 +19,39 @@ int SaturatedMaxBytes(std::int64_t count) noexcept {
   return count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(count);
 }
 
+// Well-formed UTF-8 as Unicode defines it: no overlong forms, no encoded
+// surrogates, nothing above U+10FFFF, no partial sequence.
+bool IsWellFormedUtf8(const std::uint8_t* bytes, std::size_t count) noexcept {
+  std::size_t at = 0;
+  while (at < count) {
+    const std::uint8_t lead = bytes[at];
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t length = 0;
+    std::uint8_t low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (count - at < length || bytes[at + 1] < low || bytes[at + 1] > high) return false;
+    for (std::size_t k = 2; k < length; ++k)
+      if ((bytes[at + k] & 0xC0) != 0x80) return false;
+    at += length;
+  }
+  return true;
+}
+
 // A code page that the system converts (MultiByteToWideChar and back).
 class TMBCSEncoding : public TEncoding {
  public:
@@ -33,8 +66,8 @@ class TMBCSEncoding : public TEncoding {
   std::size_t GetCharCount(const void* bytes, std::size_t count) const override {
     return CodePageCharCount(FCodePage, bytes, count);
   }
-  bool DecodesToAnything(const void* bytes, std::size_t count) const noexcept override {
-    return TryCodePageCharCount(FCodePage, bytes, count) > 0;
+  bool DecodesWhole(const void* bytes, std::size_t count) const noexcept override {
+    return IsWellFormedCodePageText(FCodePage, bytes, count);
   }
   std::size_t DecodeSplitPoint(const void*, std::size_t count) const noexcept override {
     // In a single-byte code page every byte is a character of its own.
@@ -76,6 +109,11 @@ class TUTF8Encoding : public TMBCSEncoding {
   TUTF8Encoding() noexcept : TMBCSEncoding(CP_UTF8) {}
 
   std::span<const std::uint8_t> Preamble() const noexcept override { return kUtf8Preamble; }
+
+  // Checked here rather than by the system: the reader asks at every block end.
+  bool DecodesWhole(const void* bytes, std::size_t count) const noexcept override {
+    return count > 0 && IsWellFormedUtf8(static_cast<const std::uint8_t*>(bytes), count);
+  }
 
   std::size_t DecodeSplitPoint(const void* bytes, std::size_t count) const noexcept override {
     // A byte that is not a continuation byte (10xxxxxx) always starts a new
@@ -126,7 +164,7 @@ class TUnicodeEncoding : public TEncoding {
     return kUnicodePreamble;
   }
   std::size_t GetCharCount(const void*, std::size_t count) const override { return count / 2; }
-  bool DecodesToAnything(const void*, std::size_t count) const noexcept override { return count >= 2; }
+  bool DecodesWhole(const void*, std::size_t count) const noexcept override { return count >= 2; }
   std::size_t DecodeSplitPoint(const void*, std::size_t count) const noexcept override {
     return count & ~static_cast<std::size_t>(1);
   }

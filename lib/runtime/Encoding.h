@@ -31,11 +31,15 @@ class TEncoding {
   // Decodes and appends to text.
   void AppendString(String& text, const void* bytes, std::size_t count) const;
   virtual std::size_t GetCharCount(const void* bytes, std::size_t count) const = 0;
-  // Whether the bytes decode to at least one character; never raises.
-  virtual bool DecodesToAnything(const void* bytes, std::size_t count) const noexcept = 0;
-  // A position at or before count where decoding may be cut: the text of the
-  // bytes before it joined with the text of the bytes from it on (whatever
-  // follows them) equals the text of all. 0 when the encoding cannot tell.
+  // Whether the bytes decode to at least one character and hold no
+  // malformed or partial sequence; never raises.
+  virtual bool DecodesWhole(const void* bytes, std::size_t count) const noexcept = 0;
+  // A position at or before count where a character starts, so that the
+  // bytes from it on may be decoded again on their own: for well-formed
+  // input the text of the bytes before it joined with the text of the bytes
+  // from it on, whatever follows them, equals the text of all. 0 when the
+  // encoding cannot tell. (Systems differ on malformed input at the very end
+  // of a conversion; callers compare with a decoding of the whole.)
   virtual std::size_t DecodeSplitPoint(const void* bytes, std::size_t count) const noexcept;
 
   // Encoding.

@@ -4,7 +4,9 @@
 // in an encoding.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -153,17 +155,30 @@ class TStringList {
   // Range-for over the texts.
   class TEnumerator {
    public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = String;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const String*;
+    using reference = const String&;
+
+    TEnumerator() noexcept = default;
     TEnumerator(const TStringList* list, int index) noexcept : FList(list), FIndex(index) {}
     const String& operator*() const { return FList->Strings(FIndex); }
+    const String* operator->() const { return &FList->Strings(FIndex); }
     TEnumerator& operator++() noexcept {
       ++FIndex;
       return *this;
     }
+    TEnumerator operator++(int) noexcept {
+      TEnumerator before = *this;
+      ++FIndex;
+      return before;
+    }
     bool operator==(const TEnumerator& other) const noexcept { return FIndex == other.FIndex; }
 
    private:
-    const TStringList* FList;
-    int FIndex;
+    const TStringList* FList = nullptr;
+    int FIndex = 0;
   };
   TEnumerator GetEnumerator() const noexcept { return begin(); }
   TEnumerator begin() const noexcept { return TEnumerator(this, 0); }

@@ -63,11 +63,13 @@ std::size_t CodePageCharCount(UINT codePage, const void* data, std::size_t size)
       CurrentDecoder()(codePage, 0, static_cast<const char*>(data), CheckedLength(size), nullptr, 0));
 }
 
-std::size_t TryCodePageCharCount(UINT codePage, const void* data, std::size_t size) noexcept {
-  if (size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return 0;
-  const int count = ::MultiByteToWideChar(codePage, 0, static_cast<const char*>(data), static_cast<int>(size),
-                                          nullptr, 0);
-  return count > 0 ? static_cast<std::size_t>(count) : 0;
+bool IsWellFormedCodePageText(UINT codePage, const void* data, std::size_t size) noexcept {
+  if (size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+  // These code pages refuse any flag; for them only "decodes to something" can be asked.
+  const bool takesFlag = !(codePage == 42 || codePage == CP_UTF7 || (codePage >= 50220 && codePage <= 50229) ||
+                           codePage == 52936 || (codePage >= 57002 && codePage <= 57011));
+  return ::MultiByteToWideChar(codePage, takesFlag ? MB_ERR_INVALID_CHARS : 0, static_cast<const char*>(data),
+                               static_cast<int>(size), nullptr, 0) > 0;
 }
 
 std::string WideToCodePage(UINT codePage, StringView text) {

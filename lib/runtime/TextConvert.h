@@ -23,9 +23,9 @@ std::size_t CodePageToWideInto(UINT codePage, const void* data, std::size_t size
                                std::size_t capacity);
 // The number of UTF-16 units the bytes decode to. Raises as CodePageToWide.
 std::size_t CodePageCharCount(UINT codePage, const void* data, std::size_t size);
-// As CodePageCharCount, but answers 0 instead of raising when the bytes
-// decode to nothing (a partial character, an unknown code page).
-std::size_t TryCodePageCharCount(UINT codePage, const void* data, std::size_t size) noexcept;
+// Whether the bytes are whole, well-formed characters of the code page: the
+// strict check (MB_ERR_INVALID_CHARS where the code page takes it). Never raises.
+bool IsWellFormedCodePageText(UINT codePage, const void* data, std::size_t size) noexcept;
 
 // UTF-16 to code-page bytes. Raises EOSError when a non-empty text converts to nothing.
 std::string WideToCodePage(UINT codePage, StringView text);
