@@ -4,6 +4,7 @@
 
 #include "core/OrnSysUtilsExceptions.h"
 #include "core/OrnSysUtilsHelpers.h"
+#include "core/OrnSysUtilsLongPath.h"
 
 namespace Orn::OrnSysUtils {
 

@@ -1,0 +1,72 @@
+#include "support/TestHostShell.h"
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "runtime/Unique.h"
+#include "runtime/WinApi.h"
+#include "support/TestChild.h"
+#include "support/TestFolders.h"
+
+namespace OrnTest {
+
+namespace {
+
+String WithBackslash(const String& folder) {
+  return !folder.empty() && folder.back() == L'\\' ? folder : folder + L'\\';
+}
+
+// Single quotes make the shell take a name literally.
+String ShellWord(const String& text) {
+  String quoted = L"'";
+  for (wchar_t c : text) quoted += c == L'\'' ? String(L"'\\''") : String(1, c);
+  return quoted + L"'";
+}
+
+bool Exists(const String& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+}  // namespace
+
+int RunHostCommand(const String& folder, const String& command, unsigned timeoutMs) {
+  static LONG counter = 0;
+  const String marker = L".host-done-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                        std::to_wstring(::InterlockedIncrement(&counter));
+  const String markerPath = WithBackslash(folder) + marker;
+  // The status goes to a side file first, so the marker appears complete.
+  String commandLine = L"/bin/sh -c " + QuoteArgument(L"(" + command + L"); echo $? > " + ShellWord(marker + L".tmp") +
+                                                      L" && mv " + ShellWord(marker + L".tmp") + L" " +
+                                                      ShellWord(marker));
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                        &info))
+    throw std::runtime_error("the host shell could not be started");
+  // Wine hands back no handles for a host program; adopt whatever came.
+  Rtl::UniqueProcessInfo process = Rtl::UniqueProcessInfo::Adopt(info);
+
+  const ULONGLONG start = ::GetTickCount64();
+  while (!Exists(markerPath)) {
+    if (::GetTickCount64() - start > timeoutMs) throw std::runtime_error("the host command did not finish");
+    ::Sleep(10);
+  }
+  const std::string status = ReadFileBytes(markerPath);
+  ::DeleteFileW(markerPath.c_str());
+  return std::atoi(status.c_str());
+}
+
+void MakeHostSymlink(const String& folder, const String& target, const String& linkName) {
+  if (RunHostCommand(folder, L"ln -s " + ShellWord(target) + L" " + ShellWord(linkName)) != 0)
+    throw std::runtime_error("the host link was not made");
+}
+
+LinkTempFolder::~LinkTempFolder() {
+  try {
+    RunHostCommand(Path(), L"find . -type l -exec rm -f {} +");
+  } catch (const std::exception&) {
+    // The folder is removed as far as Wine can.
+  }
+}
+
+}  // namespace OrnTest

@@ -1,0 +1,31 @@
+// Host commands for tests that need something only the host can make, such
+// as a symbolic link. Under Wine a host program starts without a process
+// handle, so the command ends by writing a marker file that the test waits for.
+#pragma once
+
+#include "runtime/Types.h"
+#include "support/TestFolders.h"
+
+namespace OrnTest {
+
+using Rtl::String;
+
+// Runs `/bin/sh -c command` with folder (a DOS path) as its working folder and
+// waits until it has finished (at most timeoutMs); answers its exit status.
+// Raises std::runtime_error when it cannot be started or does not finish in time.
+int RunHostCommand(const String& folder, const String& command, unsigned timeoutMs = 30000);
+
+// Makes the host symbolic link folder\linkName pointing at target (a path
+// relative to the folder, or an absolute host path). Raises std::runtime_error
+// when ln fails.
+void MakeHostSymlink(const String& folder, const String& target, const String& linkName);
+
+// A temporary folder for host links. Its links are removed on the host side
+// before the folder goes: deleting a link through Wine 8 deletes its target.
+class LinkTempFolder : public TempFolder {
+ public:
+  LinkTempFolder() = default;
+  ~LinkTempFolder();
+};
+
+}  // namespace OrnTest
