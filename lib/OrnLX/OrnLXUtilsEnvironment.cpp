@@ -2,7 +2,7 @@
 #include <cwchar>
 
 #include "OrnLX/OrnLXUtilsProcess.h"
-#include "core/OrnClasses.h"
+#include "core/OrnClassesStringList.h"
 #include "runtime/Exceptions.h"
 
 namespace Orn {

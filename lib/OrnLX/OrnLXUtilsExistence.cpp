@@ -1,6 +1,7 @@
 // The existence checks that raise in internal or user wording.
 #include "OrnLX/OrnLXUtilsErrors.h"
 #include "OrnLX/OrnLXUtilsHost.h"
+#include "OrnLX/OrnLXUtilsPathConversion.h"
 #include "OrnLX/OrnLXUtilsPathHelpers.h"
 #include "OrnLibStrings.h"
 #include "core/OrnSysUtilsLongPath.h"
@@ -18,10 +19,7 @@ String ExistenceReport(const String& path) {
 
 // Under Wine the user knows the host's path, not the DOS one.
 String PathForUser(const String& path) {
-  if (!IsWine()) return path;
-  // The DOS-to-native conversion comes with the path translation, which this
-  // build does not have yet: refuse rather than show the wrong path.
-  throw EOrnInternalError(L"Internal Error: Wine_ConvertDosPathToNative is not available in this build.");
+  return IsWine() ? Wine_ConvertDosPathToNative(path, /*escapeQuotes=*/false) : path;
 }
 
 }  // namespace

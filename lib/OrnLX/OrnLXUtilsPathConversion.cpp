@@ -9,7 +9,7 @@
 #include "OrnLX/OrnLXUtilsHostScripts.h"
 #include "OrnLX/OrnLXUtilsNativeDirs.h"
 #include "OrnLX/OrnLXUtilsStrings.h"
-#include "core/OrnClasses.h"
+#include "core/OrnClassesStringList.h"
 #include "core/OrnSysUtilsHelpers.h"
 #include "runtime/Exceptions.h"
 #include "runtime/WinApi.h"

@@ -3,7 +3,7 @@
 #include "OrnLX/OrnLXUtilsErrors.h"
 #include "OrnLX/OrnLXUtilsHost.h"
 #include "OrnLX/OrnLXUtilsStrings.h"
-#include "core/OrnClasses.h"
+#include "core/OrnClassesStringList.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 

@@ -97,20 +97,25 @@ TEST_F(ExistenceChecks, UnknownMessageTypeIsReportedAsUnexpected) {
   EXPECT_NO_THROW(Orn::ForceDirectoryExists(FFolder.Path(), unknown));
 }
 
-// Under Wine the user wording shows the host's path; that conversion is not in this build yet.
-TEST_F(ExistenceChecks, UserWordingUnderWineRefusesWithoutThePathConversion) {
-  const String expected = L"Internal Error: Wine_ConvertDosPathToNative is not available in this build.";
+// Under Wine the user wording shows the host's path: Z:\tmp\... is /tmp/...
+TEST(ExistenceChecksUnderWine, UserWordingShowsTheNativePath) {
+  OrnTest::HostTempFolder folder;
+  const String file = folder.DosPath() + L"missing.txt";
   try {
-    Orn::ForceFileExists(FFolder / L"missing.txt", TForceMessageType::fmUser);
+    Orn::ForceFileExists(file, TForceMessageType::fmUser);
     FAIL() << "no exception";
-  } catch (const EOrnInternalError& e) {
-    EXPECT_EQ(e.Message(), expected);
+  } catch (const EExtraInfoException& e) {
+    EXPECT_EQ(e.Message(), L"File \"" + folder.NativePath() + L"missing.txt\" doesn't exist.");
+    EXPECT_EQ(e.ExtraInfo(), Report(file));
   }
-  try {
-    Orn::ForceDirectoryExists(FFolder / L"missing", TForceMessageType::fmUser);
-    FAIL() << "no exception";
-  } catch (const EOrnInternalError& e) {
-    EXPECT_EQ(e.Message(), expected);
+  for (const String& missing : {folder.DosPath() + L"missing", folder.DosPath() + L"missing\\"}) {
+    try {
+      Orn::ForceDirectoryExists(missing, TForceMessageType::fmUser);
+      FAIL() << "no exception";
+    } catch (const Rtl::Exception& e) {
+      EXPECT_STREQ(e.ClassName(), L"Exception");
+      EXPECT_EQ(e.Message(), L"Directory \"" + folder.NativePath() + L"missing/\" doesn't exist.");
+    }
   }
 }
 

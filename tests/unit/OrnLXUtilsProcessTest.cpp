@@ -9,7 +9,7 @@
 
 #include "OrnLX/OrnLXUtilsErrors.h"
 #include "OrnLX/OrnLXUtilsProcess.h"
-#include "core/OrnClasses.h"
+#include "core/OrnClassesStringList.h"
 #include "runtime/Environment.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
