@@ -4,8 +4,10 @@
 // until the shell script runner exists.
 #include <gtest/gtest.h>
 
-#include <shlobj.h>
+#include <functional>
+#include <vector>
 
+#include "OrnLX/OrnLXUtilsNativeDirs.h"
 #include "OrnLX/OrnLXUtilsPathConversion.h"
 #include "OrnLX/OrnLXUtilsProcess.h"
 #include "OrnLX/OrnLXUtilsStrings.h"
@@ -14,9 +16,14 @@
 #include "runtime/Environment.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
+#include "runtime/WinApi.h"
 #include "support/TestChild.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
+#include "support/TestRegistryRedirect.h"
+
+// After runtime/WinApi.h (through the headers above).
+#include <shlobj.h>
 
 namespace {
 
@@ -216,6 +223,58 @@ TEST(PathConversionOnChromeOS, PathsComeBackUnchanged) {
   const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"ConvertPathsOnChromeOS"));
   EXPECT_EQ(result.exitCode, 0u);
   EXPECT_EQ(result.output, "/tmp/x\n~/x\nZ:\\tmp\\x\nC:\\a\\\"b\n");
+}
+
+// --- Outside Wine ----------------------------------------------------------
+
+// A child told by the administrator's override that it does not run under
+// Wine prints, one a line, what each operation answers or raises.
+ORN_TEST_CHILD(ConvertPathsOutsideWine) {
+  String text;
+  const std::function<String()> operations[] = {
+      [] { return Orn::Wine_ConvertNativePathToDos(L"/tmp/x"); },
+      [] { return Orn::Wine_ConvertNativePathToDos(L"~/x"); },
+      [] { return Orn::Wine_ConvertDosPathToNative(L"Z:\\tmp", false); },
+      [] { return Orn::Wine_ResolveSymLink(L"Z:\\tmp", true); },
+      [] { return Orn::Wine_GetNativeWinePrefixDir(); },
+  };
+  for (const auto& operation : operations) {
+    try {
+      text += L"answer: " + operation() + L"\n";
+    } catch (const Rtl::Exception& e) {
+      text += String(e.ClassName()) + L": " + e.Message() + L"\n";
+    }
+  }
+  const std::string bytes = Rtl::WideToUtf8(text);
+  DWORD written = 0;
+  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  return 0;
+}
+
+TEST(PathConversionOutsideWine, OnlyNativeToDosWorksWithoutTilde) {
+  OrnTest::RedirectedRegistry registry;
+  registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", L"False");
+  const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"ConvertPathsOutsideWine"));
+  ASSERT_EQ(result.exitCode, 0u);
+
+  std::vector<String> lines;
+  const String output = Rtl::Utf8ToWide(result.output);
+  for (std::size_t start = 0, end; (end = output.find(L'\n', start)) != String::npos; start = end + 1)
+    lines.push_back(output.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 5u) << result.output;
+  const String assertion = L"EAssertionFailed: ";
+  const String unit = L" (lib\\OrnLX\\OrnLXUtils, line ";
+  EXPECT_EQ(lines[0], L"answer: Z:\\tmp\\x");
+  // The tilde needs the home, whose marker asserts Wine: the runtime's text.
+  EXPECT_TRUE(lines[1].starts_with(assertion + L"Assertion failure" + unit)) << Rtl::WideToUtf8(lines[1]);
+  EXPECT_TRUE(lines[2].starts_with(
+      assertion + L"Internal Error: Wine_ConvertDosPathToNative can only be used under WINE." + unit))
+      << Rtl::WideToUtf8(lines[2]);
+  EXPECT_TRUE(lines[3].starts_with(assertion + L"Internal Error: Wine_ResolveSymLink can only be used under WINE." +
+                                   unit))
+      << Rtl::WideToUtf8(lines[3]);
+  EXPECT_TRUE(lines[4].starts_with(assertion + L"Assertion failure" + unit)) << Rtl::WideToUtf8(lines[4]);
 }
 
 }  // namespace
