@@ -91,20 +91,11 @@ struct EventSourceTraits {
   static void Close(Value v) noexcept { ::DeregisterEventSource(v); }
 };
 
-// Memory reserved with VirtualAlloc, released whole.
-struct VirtualMemoryTraits {
-  using Value = void*;
-  static Value Invalid() noexcept { return nullptr; }
-  static bool IsValid(Value v) noexcept { return v != nullptr; }
-  static void Close(Value v) noexcept { ::VirtualFree(v, 0, MEM_RELEASE); }
-};
-
 using UniqueHandle = UniqueOwner<HandleTraits>;
 using UniqueFindHandle = UniqueOwner<FindHandleTraits>;
 using UniqueRegKey = UniqueOwner<RegKeyTraits>;
 using UniqueModule = UniqueOwner<ModuleTraits>;
 using UniqueEventSource = UniqueOwner<EventSourceTraits>;
-using UniqueVirtualMemory = UniqueOwner<VirtualMemoryTraits>;
 
 // The two handles that CreateProcess hands back.
 struct UniqueProcessInfo {
@@ -123,5 +114,15 @@ struct UniqueProcessInfo {
     return result;
   }
 };
+
+// Memory reserved with VirtualAlloc, released whole.
+struct VirtualMemoryTraits {
+  using Value = void*;
+  static Value Invalid() noexcept { return nullptr; }
+  static bool IsValid(Value v) noexcept { return v != nullptr; }
+  static void Close(Value v) noexcept { ::VirtualFree(v, 0, MEM_RELEASE); }
+};
+
+using UniqueVirtualMemory = UniqueOwner<VirtualMemoryTraits>;
 
 }  // namespace Rtl
