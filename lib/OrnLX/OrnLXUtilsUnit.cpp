@@ -1,10 +1,26 @@
 // Start-up and shutdown of the utility unit.
+#include <memory>
+
 #include "OrnLX/OrnLXUtils.h"
+#include "OrnLX/OrnLXUtilsUnitState.h"
+#include "core/OrnSysUtilsHelpers.h"
 
 namespace Orn::OrnLXUtils {
 
-void Initialize() {}
+namespace {
 
-void Finalize() noexcept {}
+std::unique_ptr<Rtl::TMonitor> gRandomLock;
+
+}  // namespace
+
+Rtl::TMonitor* RandomLock() noexcept { return gRandomLock.get(); }
+
+void Initialize() { gRandomLock = std::make_unique<Rtl::TMonitor>(); }
+
+void Finalize() noexcept {
+  FreeAndClear(gRandomLock);
+  ReleaseWineTrickAnswers();
+  ForgetShellPath();
+}
 
 }  // namespace Orn::OrnLXUtils

@@ -5,9 +5,12 @@
 #include "OrnLX/OrnLXUtils.h"
 #include "core/OrnSysUtils.h"
 #include "support/TestChild.h"
+#include "support/TestRegistryRedirect.h"
 
 int wmain(int argc, wchar_t** argv) {
   int exitCode = 0;
+  // A child that the parent prepared a registry for reads it from the start.
+  OrnTest::ApplyRegistryRedirect();
   Orn::OrnSysUtils::Initialize();
   Orn::OrnLXUtils::Initialize();
   if (!OrnTest::RunSelectedChild(argc, argv, exitCode)) {

@@ -1,0 +1,68 @@
+#include "support/TestRegistryRedirect.h"
+
+#include "runtime/Environment.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Unique.h"
+
+namespace OrnTest {
+
+namespace {
+
+constexpr const wchar_t* kRedirectVariable = L"ORN_TEST_REGISTRY_REDIRECT";
+
+const wchar_t* RootName(HKEY root) {
+  if (root == HKEY_CURRENT_USER) return L"HKCU";
+  if (root == HKEY_LOCAL_MACHINE) return L"HKLM";
+  throw Rtl::EArgumentException(L"only HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE are redirected");
+}
+
+Rtl::UniqueRegKey CreateKey(const Rtl::String& path) {
+  Rtl::UniqueRegKey key;
+  const LONG result =
+      ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr);
+  if (result != ERROR_SUCCESS) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
+  return key;
+}
+
+void SetValue(const Rtl::String& keyPath, const Rtl::String& name, DWORD type, const void* data, DWORD size) {
+  Rtl::UniqueRegKey key = CreateKey(keyPath);
+  const LONG result = ::RegSetValueExW(key.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+  if (result != ERROR_SUCCESS) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
+}
+
+void Override(HKEY root, const Rtl::UniqueRegKey& target) {
+  const LONG result = ::RegOverridePredefKey(root, target.get());
+  if (result != ERROR_SUCCESS) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
+}
+
+}  // namespace
+
+Rtl::String RedirectedRegistry::KeyFor(HKEY root, const Rtl::String& keyPath) const {
+  return FKey.Path() + L"\\" + RootName(root) + (keyPath.empty() ? L"" : L"\\" + keyPath);
+}
+
+void RedirectedRegistry::WriteString(HKEY root, const Rtl::String& keyPath, const Rtl::String& name,
+                                     const Rtl::String& value) {
+  SetValue(KeyFor(root, keyPath), name, REG_SZ, value.c_str(),
+           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+void RedirectedRegistry::WriteDword(HKEY root, const Rtl::String& keyPath, const Rtl::String& name, DWORD value) {
+  SetValue(KeyFor(root, keyPath), name, REG_DWORD, &value, sizeof value);
+}
+
+ScopedEnvironmentVariable RedirectedRegistry::ForChildren() const {
+  return ScopedEnvironmentVariable(kRedirectVariable, FKey.Path().c_str());
+}
+
+void ApplyRegistryRedirect() {
+  const Rtl::String base = Rtl::EnvironmentVariable(kRedirectVariable);
+  if (base.empty()) return;
+  // Both targets are opened through the real HKEY_CURRENT_USER before either root is redirected.
+  Rtl::UniqueRegKey currentUser = CreateKey(base + L"\\HKCU");
+  Rtl::UniqueRegKey localMachine = CreateKey(base + L"\\HKLM");
+  Override(HKEY_CURRENT_USER, currentUser);
+  Override(HKEY_LOCAL_MACHINE, localMachine);
+}
+
+}  // namespace OrnTest
