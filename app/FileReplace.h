@@ -1,0 +1,30 @@
+// Saving a string list over an existing file without ever leaving the file
+// half written: the new content goes to a temporary file in the same folder,
+// which replaces the file only once it is complete.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/OrnClassesStringList.h"
+#include "runtime/Encoding.h"
+#include "runtime/Stream.h"
+#include "runtime/Types.h"
+
+namespace Launcher {
+
+// Lets a caller put its own stream between the list and the temporary file
+// (tests inject write failures this way). Answers the stream to write to.
+using TSaveStreamWrapper = std::function<std::unique_ptr<Rtl::TStream>(Rtl::TStream& file)>;
+
+// Saves the list with the encoding (its WriteBOM and LineBreak apply) to
+// path, by way of a temporary file that is flushed and then moved over path.
+// On any failure path keeps its old bytes and the temporary file is removed.
+// An existing path that cannot be opened for writing (read-only, held
+// without sharing), a temporary file that cannot be made and a move that
+// fails raise EFCreateError "Cannot create file \"%s\". %s" naming path;
+// write errors pass on.
+void SaveReplacingFile(Orn::TOrnStringList& list, const Rtl::String& path, const Rtl::TEncoding* encoding,
+                       const TSaveStreamWrapper& wrapStream = {});
+
+}  // namespace Launcher

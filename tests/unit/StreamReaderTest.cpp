@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/OrnClasses.h"
+#include "runtime/Exceptions.h"
+#include "runtime/HandleStream.h"
+#include "runtime/TextConvert.h"
+#include "support/TestFolders.h"
+
+namespace {
+
+using Orn::TOrnStreamReader;
+using Orn::TStreamReader;
+using Rtl::Bytes;
+using Rtl::String;
+using Rtl::TEncoding;
+
+std::string Narrow(const String& text) { return Rtl::WideToUtf8(text); }
+
+// A memory stream with a few hooks: it tells when it is destroyed, logs the
+// sizes asked of it and can fail from a given read on.
+class TProbeStream : public Rtl::TMemoryStream {
+ public:
+  explicit TProbeStream(std::string_view bytes, bool* destroyed = nullptr) : FDestroyed(destroyed) {
+    if (!bytes.empty()) WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+    SetPosition(0);
+  }
+  ~TProbeStream() override {
+    if (FDestroyed) *FDestroyed = true;
+  }
+  int Read(void* buffer, int count) override {
+    ReadSizes.push_back(count);
+    if (FailFromRead > 0 && static_cast<int>(ReadSizes.size()) >= FailFromRead)
+      throw Rtl::EReadError(L"Stream read error");
+    return TMemoryStream::Read(buffer, count);
+  }
+
+  std::vector<int> ReadSizes;
+  int FailFromRead = 0;
+
+ private:
+  bool* FDestroyed;
+};
+
+std::string Encode(const TEncoding* encoding, const String& text, bool withPreamble) {
+  std::string bytes;
+  if (withPreamble) bytes.assign(encoding->Preamble().begin(), encoding->Preamble().end());
+  const Bytes body = encoding->GetBytes(text);
+  bytes.append(body.begin(), body.end());
+  return bytes;
+}
+
+std::vector<String> ReadAllLines(TStreamReader& reader) {
+  std::vector<String> lines;
+  while (!reader.EndOfStream()) lines.push_back(reader.ReadLine());
+  return lines;
+}
+
+// LF, CR LF and a lone CR end a line; a last line without an end counts.
+std::vector<String> ExpectedLines(const String& text) {
+  std::vector<String> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find_first_of(L"\r\n", at);
+    if (end == String::npos) {
+      lines.push_back(text.substr(at));
+      break;
+    }
+    lines.push_back(text.substr(at, end - at));
+    at = end + (text[end] == L'\r' && end + 1 < text.size() && text[end + 1] == L'\n' ? 2 : 1);
+  }
+  return lines;
+}
+
+TEST(StreamReaderConstruction, MissingStreamOrEncodingIsRefused) {
+  TProbeStream stream("");
+  try {
+    TStreamReader reader(nullptr, TEncoding::UTF8());
+    FAIL() << "no exception";
+  } catch (const Rtl::EArgumentException& e) {
+    EXPECT_STREQ(e.ClassName(), L"EArgumentException");
+    EXPECT_EQ(e.Message(), L"Parameter Stream cannot be nil");
+  }
+  try {
+    TStreamReader reader(&stream, nullptr, true);
+    FAIL() << "no exception";
+  } catch (const Rtl::EArgumentException& e) {
+    EXPECT_EQ(e.Message(), L"Parameter Encoding cannot be nil");
+  }
+  TOrnStreamReader ornReader(&stream, nullptr, true);
+  EXPECT_EQ(ornReader.CurrentEncoding(), TEncoding::Default());
+  EXPECT_EQ(ornReader.BaseStream(), &stream);
+  EXPECT_EQ(TStreamReader(&stream).CurrentEncoding(), TEncoding::UTF8());
+  EXPECT_EQ(TOrnStreamReader(&stream).CurrentEncoding(), TEncoding::Default());
+}
+
+TEST(StreamReaderConstruction, SmallBufferSizeIsRaisedTo128) {
+  TProbeStream stream(std::string(300, 'x'));
+  TStreamReader reader(&stream, TEncoding::UTF8(), false, 10);
+  EXPECT_EQ(reader.ReadToEnd(), String(300, L'x'));
+  ASSERT_FALSE(stream.ReadSizes.empty());
+  EXPECT_EQ(stream.ReadSizes.front(), 128);
+}
+
+TEST(StreamReaderConstruction, FileNameOpensForReadingAndOwnsTheFile) {
+  OrnTest::TempFolder folder;
+  const String path = folder / L"text.txt";
+  OrnTest::WriteFileBytes(path, "\xEF\xBB\xBFline\r\n");
+  {
+    TStreamReader reader(path);
+    EXPECT_EQ(reader.ReadLine(), L"line");
+    // Others may read, not write.
+    EXPECT_NO_THROW(Rtl::TFileStream(path, Rtl::fmOpenRead | Rtl::fmShareDenyNone));
+    EXPECT_THROW(Rtl::TFileStream(path, Rtl::fmOpenWrite | Rtl::fmShareDenyNone), Rtl::EFOpenError);
+    reader.Close();
+    EXPECT_NO_THROW(Rtl::TFileStream(path, Rtl::fmOpenWrite | Rtl::fmShareDenyNone));
+  }
+  EXPECT_THROW(TStreamReader(folder / L"missing.txt", TEncoding::UTF8()), Rtl::EFOpenError);
+}
+
+struct DetectionCase {
+  const char* name;
+  std::string bytes;
+  bool ornReader;
+  const TEncoding* given;
+  bool detectBOM;
+  String text;
+  const TEncoding* detected;
+};
+
+void PrintTo(const DetectionCase& c, std::ostream* os) { *os << c.name; }
+
+class StreamReaderDetection : public ::testing::TestWithParam<DetectionCase> {};
+
+TEST_P(StreamReaderDetection, DecodesWithTheEncodingFound) {
+  const DetectionCase& c = GetParam();
+  TProbeStream stream(c.bytes);
+  std::unique_ptr<TStreamReader> reader;
+  if (c.ornReader) {
+    reader = std::make_unique<TOrnStreamReader>(&stream, c.given, c.detectBOM);
+  } else {
+    reader = std::make_unique<TStreamReader>(&stream, c.given, c.detectBOM);
+  }
+  EXPECT_EQ(Narrow(reader->ReadToEnd()), Narrow(c.text));
+  EXPECT_EQ(reader->CurrentEncoding(), c.detected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Marks, StreamReaderDetection,
+    ::testing::Values(
+        DetectionCase{"Utf8MarkOverAnsi", "\xEF\xBB\xBF" "caf\xC3\xA9", true, TEncoding::Default(), true,
+                      L"caf\u00e9", TEncoding::UTF8()},
+        DetectionCase{"NoMarkKeepsUtf8", "caf\xC3\xA9", true, TEncoding::UTF8(), true, L"caf\u00e9",
+                      TEncoding::UTF8()},
+        DetectionCase{"LittleEndianMark", std::string("\xFF\xFE" "A\0\xAC\x20", 6), false, TEncoding::UTF8(), true,
+                      L"A\u20ac", TEncoding::Unicode()},
+        DetectionCase{"BigEndianMark", std::string("\xFE\xFF\0A\x20\xAC", 6), true, TEncoding::UTF8(), true,
+                      L"A\u20ac", TEncoding::BigEndianUnicode()},
+        DetectionCase{"PreambleSkippedWithoutDetection", "\xEF\xBB\xBFtext", false, TEncoding::UTF8(), false,
+                      L"text", TEncoding::UTF8()},
+        DetectionCase{"OtherMarkNotLookedForWithoutDetection", std::string("\xFF\xFE" "A\0", 4), false,
+                      TEncoding::BigEndianUnicode(), false, L"\uFFFE\u4100", TEncoding::BigEndianUnicode()}));
+
+struct LineCase {
+  const char* name;
+  std::string bytes;
+  std::vector<String> lines;
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class StreamReaderLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(StreamReaderLines, SplitsAtLineEnds) {
+  TProbeStream stream(GetParam().bytes);
+  TStreamReader reader(&stream);
+  EXPECT_EQ(ReadAllLines(reader), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, StreamReaderLines,
+    ::testing::Values(LineCase{"CrLf", "a\r\nb\r\n", {L"a", L"b"}}, LineCase{"Lf", "a\n\nb", {L"a", L"", L"b"}},
+                      LineCase{"LoneCr", "a\rb", {L"a", L"b"}}, LineCase{"LfCrIsTwoEnds", "a\n\rb", {L"a", L"", L"b"}},
+                      LineCase{"NoFinalEnd", "last", {L"last"}}, LineCase{"OnlyAnEnd", "\r\n", {L""}},
+                      LineCase{"Empty", "", {}}, LineCase{"OnlyPreamble", "\xEF\xBB\xBF", {L""}}));
+
+TEST(StreamReaderBlocks, CharacterSplitByTheBlockBoundaryComesOutWhole) {
+  const std::string bytes = std::string(4095, 'a') + "\xE2\x82\xAC" + "b\r\n" + std::string(4094, 'c') +
+                            "\xF0\x9F\x98\x80" + "d";
+  TProbeStream stream(bytes);
+  TStreamReader reader(&stream);
+  EXPECT_EQ(reader.ReadLine(), String(4095, L'a') + L"\u20acb");
+  EXPECT_EQ(reader.ReadLine(), String(4094, L'c') + L"\U0001F600d");
+  EXPECT_TRUE(reader.EndOfStream());
+}
+
+TEST(StreamReaderBlocks, CrEndingOneBlockAndLfStartingTheNextAreOneLineEnd) {
+  TProbeStream stream(std::string(4095, 'a') + "\r\nb");
+  TStreamReader reader(&stream);
+  EXPECT_EQ(ReadAllLines(reader), (std::vector<String>{String(4095, L'a'), L"b"}));
+}
+
+// Texts of one- to four-byte characters and every kind of line end, read
+// with block sizes that put the block boundaries everywhere.
+TEST(StreamReaderBlocks, AnyBlockSizeGivesTheSameLinesAndText) {
+  const String pieces[] = {L"x", L"\u00e9", L"\u20ac", L"\U0001F600", L"\r", L"\n", L"\r\n", L"yz"};
+  std::mt19937 random(7);
+  for (const TEncoding* encoding : {TEncoding::UTF8(), TEncoding::Unicode(), TEncoding::BigEndianUnicode()}) {
+    for (int round = 0; round < 12; ++round) {
+      String text;
+      while (text.size() < 700) text += pieces[random() % std::size(pieces)];
+      const bool withPreamble = round % 2 == 0;
+      const std::string bytes = Encode(encoding, text, withPreamble);
+      for (int bufferSize : {128, 129, 130, 131}) {
+        SCOPED_TRACE(testing::Message() << "code page " << encoding->CodePage() << ", round " << round
+                                        << ", block " << bufferSize);
+        TProbeStream lineStream(bytes);
+        TStreamReader lineReader(&lineStream, encoding, true, bufferSize);
+        ASSERT_EQ(ReadAllLines(lineReader), ExpectedLines(text));
+        TProbeStream wholeStream(bytes);
+        TStreamReader wholeReader(&wholeStream, encoding, true, bufferSize);
+        ASSERT_EQ(wholeReader.ReadToEnd(), text);
+      }
+    }
+  }
+}
+
+TEST(StreamReaderBlocks, MalformedBytesBecomeReplacementCharacters) {
+  TProbeStream stream("a\xFF" "b\r\nc");
+  TStreamReader reader(&stream);
+  EXPECT_EQ(ReadAllLines(reader), (std::vector<String>{L"a\uFFFDb", L"c"}));
+}
+
+TEST(StreamReaderEnd, EmptyStreamEndsAtOnce) {
+  TProbeStream stream("");
+  TStreamReader reader(&stream);
+  EXPECT_TRUE(reader.EndOfStream());
+  EXPECT_EQ(reader.Peek(), -1);
+  EXPECT_EQ(reader.Read(), -1);
+  EXPECT_EQ(reader.ReadLine(), L"");
+  EXPECT_EQ(reader.ReadToEnd(), L"");
+  wchar_t buffer[4];
+  EXPECT_EQ(reader.Read(buffer, 0, 4), -1);
+}
+
+TEST(StreamReaderEnd, PreambleOnlyStreamEndsAfterOneEmptyLine) {
+  TProbeStream stream("\xEF\xBB\xBF");
+  TStreamReader reader(&stream);
+  EXPECT_FALSE(reader.EndOfStream());
+  EXPECT_EQ(reader.ReadLine(), L"");
+  EXPECT_TRUE(reader.EndOfStream());
+}
+
+TEST(StreamReaderCharacters, PeekReadAndReadBlock) {
+  TProbeStream stream("abcdef");
+  TStreamReader reader(&stream);
+  EXPECT_EQ(reader.Peek(), 'a');
+  EXPECT_EQ(reader.Peek(), 'a');
+  EXPECT_EQ(reader.Read(), 'a');
+  wchar_t buffer[5] = {L'-', L'-', L'-', L'-', L'-'};
+  EXPECT_EQ(reader.ReadBlock(buffer, 1, 3), 3);
+  EXPECT_EQ(String(buffer, 5), L"-bcd-");
+  EXPECT_EQ(reader.Read(buffer, 0, 5), 2);
+  EXPECT_EQ(String(buffer, 2), L"ef");
+  EXPECT_EQ(reader.Read(), -1);
+  EXPECT_THROW(reader.Read(buffer, 3, 3), Rtl::EArgumentOutOfRangeException);
+}
+
+TEST(StreamReaderCharacters, ReadCollectsBlocksUntilCountIsMet) {
+  const std::string bytes(1000, 'q');
+  TProbeStream stream(bytes);
+  TStreamReader reader(&stream, TEncoding::UTF8(), false, 128);
+  std::vector<wchar_t> buffer(1000);
+  EXPECT_EQ(reader.Read(buffer, 0, 700), 700);
+  EXPECT_EQ(reader.Read(buffer, 700, 300), 300);
+  EXPECT_EQ(String(buffer.begin(), buffer.end()), String(1000, L'q'));
+}
+
+TEST(StreamReaderPosition, RewindSkipsTheDetectedPreamble) {
+  TProbeStream stream(std::string("\xFF\xFE" "A\0B\0", 6));
+  TStreamReader reader(&stream);
+  EXPECT_EQ(reader.ReadToEnd(), L"AB");
+  reader.Rewind();
+  EXPECT_EQ(reader.ReadToEnd(), L"AB");
+  EXPECT_EQ(reader.CurrentEncoding(), TEncoding::Unicode());
+}
+
+TEST(StreamReaderPosition, RewindBeforeDetectionDetectsAgain) {
+  TProbeStream stream(std::string("\xFF\xFE" "A\0", 4));
+  stream.SetPosition(2);
+  TStreamReader reader(&stream);
+  reader.Rewind();
+  EXPECT_EQ(reader.ReadToEnd(), L"A");
+  EXPECT_EQ(reader.CurrentEncoding(), TEncoding::Unicode());
+}
+
+TEST(StreamReaderPosition, DiscardBufferedDataDropsDecodedCharacters) {
+  TProbeStream stream("first\r\nsecond");
+  TStreamReader reader(&stream);
+  EXPECT_EQ(reader.Peek(), 'f');
+  reader.DiscardBufferedData();
+  EXPECT_TRUE(reader.EndOfStream());  // the one block was read already
+  stream.SetPosition(7);
+  reader.DiscardBufferedData();
+  EXPECT_EQ(reader.ReadLine(), L"second");
+}
+
+TEST(StreamReaderOwnership, CloseFreesOnlyAnOwnedStream) {
+  bool destroyed = false;
+  auto* stream = new TProbeStream("text", &destroyed);
+  {
+    TStreamReader reader(stream);
+    reader.Close();
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(reader.BaseStream(), nullptr);
+    EXPECT_EQ(reader.ReadLine(), L"");
+    EXPECT_EQ(reader.Peek(), -1);
+    EXPECT_TRUE(reader.EndOfStream());
+  }
+  EXPECT_FALSE(destroyed);
+  {
+    TStreamReader reader(stream);
+    reader.OwnStream();
+    EXPECT_EQ(reader.ReadToEnd(), L"text");
+  }
+  EXPECT_TRUE(destroyed);
+}
+
+TEST(StreamReaderErrors, StreamErrorPassesAndBufferedTextStays) {
+  TProbeStream stream("one\r\n" + std::string(300, 't'));
+  stream.FailFromRead = 2;
+  TStreamReader reader(&stream, TEncoding::UTF8(), true, 128);
+  EXPECT_EQ(reader.ReadLine(), L"one");
+  EXPECT_THROW(reader.ReadToEnd(), Rtl::EReadError);
+  EXPECT_EQ(reader.Peek(), 't');
+}
+
+TEST(StreamReaderErrors, DecodingErrorPasses) {
+  TProbeStream stream("abc");
+  const std::unique_ptr<TEncoding> unknown = TEncoding::GetEncoding(5);
+  TOrnStreamReader reader(&stream, unknown.get(), true);
+  EXPECT_THROW(reader.ReadLine(), Rtl::EOSError);
+}
+
+}  // namespace
