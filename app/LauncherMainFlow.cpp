@@ -3,7 +3,9 @@
 #include "LauncherStrings.h"
 #include "OrnLX/OrnLXRegistry.h"
 #include "OrnLX/OrnLXUtilsProcess.h"
+#include "core/OrnSysUtilsLongPath.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "runtime/Resources.h"
 
 namespace Launcher {
@@ -12,6 +14,17 @@ namespace {
 
 Rtl::String ReadInstallPath() {
   return Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, kInstallKey, kInstallValue, Rtl::String());
+}
+
+[[noreturn]] void RaiseNotFound(UINT messageId, const Rtl::String& path) {
+  throw Rtl::Exception(Rtl::Format(Rtl::LoadResString(messageId), {path}));
+}
+
+// The folder, exactly one backslash, then the product's file name.
+Rtl::String ProductPathIn(const Rtl::String& installFolder) {
+  Rtl::String path = installFolder;
+  if (path.empty() || path.back() != L'\\') path += L'\\';
+  return path + kProductFileName;
 }
 
 // Starts the product in its own folder with the launcher's environment, and
@@ -35,9 +48,10 @@ Rtl::String ProductFolder(const Rtl::String& productPath) {
 void RunMainFlow() {
   const Rtl::String installPath = ReadInstallPath();
   if (installPath.empty()) throw Rtl::Exception(Rtl::LoadResString(IDS_PRODUCT_PATH_NOT_FOUND));
-  Rtl::String productPath = installPath;
-  if (productPath.back() != L'\\') productPath += L'\\';
-  productPath += kProductFileName;
+  if (!Orn::DirectoryExistsLong(installPath, /*FollowLink=*/true))
+    RaiseNotFound(IDS_INSTALL_FOLDER_NOT_FOUND, installPath);
+  const Rtl::String productPath = ProductPathIn(installPath);
+  if (!Orn::FileExistsLong(productPath, /*FollowLink=*/true)) RaiseNotFound(IDS_PRODUCT_FILE_NOT_FOUND, productPath);
 
   // The wrapper's Info.plist is looked for and patched here once wrapper
   // discovery exists; outside a wrapper the product starts straight away.

@@ -5,6 +5,7 @@
 #include "core/OrnSysUtilsExceptions.h"
 #include "core/OrnSysUtilsHelpers.h"
 #include "core/OrnSysUtilsLongPath.h"
+#include "core/OrnSysUtilsPatching.h"
 
 namespace Orn::OrnSysUtils {
 

@@ -22,6 +22,21 @@ constexpr DWORD kFinalPathBufferLength = 32767;
 Rtl::TDelayedRoutine<decltype(::GetFinalPathNameByHandleW)> gGetFinalPathNameByHandle("kernel32.dll",
                                                                                       "GetFinalPathNameByHandleW");
 
+constexpr DWORD kShareModes[] = {0, 0, FILE_SHARE_READ, FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE};
+constexpr DWORD kAccessModes[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
+
+bool ShareModeOf(std::uint16_t mode, DWORD& share) noexcept {
+  const unsigned index = (mode & 0xF0u) >> 4;
+  if (index >= std::size(kShareModes)) return false;
+  share = kShareModes[index];
+  return true;
+}
+
+Rtl::UniqueHandle InvalidMode() noexcept {
+  ::SetLastError(ERROR_INVALID_PARAMETER);
+  return Rtl::UniqueHandle(INVALID_HANDLE_VALUE);
+}
+
 bool StartsWith(const String& text, const wchar_t* prefix) noexcept { return text.rfind(prefix, 0) == 0; }
 
 bool IsNotFoundError(DWORD error) noexcept {
@@ -211,25 +226,6 @@ bool DeleteFileLong(const String& path) {
 }
 
 bool RemoveDirLong(const String& path) { return ::RemoveDirectoryW(LongFileName(path, false).c_str()) != 0; }
-
-namespace {
-
-constexpr DWORD kShareModes[] = {0, 0, FILE_SHARE_READ, FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE};
-constexpr DWORD kAccessModes[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
-
-bool ShareModeOf(std::uint16_t mode, DWORD& share) noexcept {
-  const unsigned index = (mode & 0xF0u) >> 4;
-  if (index >= std::size(kShareModes)) return false;
-  share = kShareModes[index];
-  return true;
-}
-
-Rtl::UniqueHandle InvalidMode() noexcept {
-  ::SetLastError(ERROR_INVALID_PARAMETER);
-  return Rtl::UniqueHandle(INVALID_HANDLE_VALUE);
-}
-
-}  // namespace
 
 Rtl::UniqueHandle FileOpenLong(const String& path, std::uint16_t mode) {
   const unsigned accessIndex = mode & 3u;

@@ -1,12 +1,21 @@
 // Start-up and shutdown of the system unit.
 #include "core/OrnSysUtils.h"
+#include "core/OrnSysUtilsStartup.h"
+#include "runtime/DelayLoad.h"
 
 namespace Orn::OrnSysUtils {
 
 void Initialize() {
+  CompleteBoolStrs();
+  StartLenientDecoding();
   IsWindows10OrLater = CheckWindowsVersion(10, 0);
+  RepairBulgarianShortDateFormat();
+  Rtl::SetDliFailureHook(&DelayedLoadFailure);
 }
 
-void Finalize() noexcept {}
+void Finalize() noexcept {
+  Rtl::SetDliFailureHook(nullptr);
+  StopLenientDecoding();
+}
 
 }  // namespace Orn::OrnSysUtils

@@ -124,4 +124,14 @@ struct UniqueProcessInfo {
   }
 };
 
+// Memory reserved with VirtualAlloc, released whole.
+struct VirtualMemoryTraits {
+  using Value = void*;
+  static Value Invalid() noexcept { return nullptr; }
+  static bool IsValid(Value v) noexcept { return v != nullptr; }
+  static void Close(Value v) noexcept { ::VirtualFree(v, 0, MEM_RELEASE); }
+};
+
+using UniqueVirtualMemory = UniqueOwner<VirtualMemoryTraits>;
+
 }  // namespace Rtl

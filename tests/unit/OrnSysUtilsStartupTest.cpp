@@ -1,0 +1,288 @@
+// The system unit's start-up adjustments of the runtime: truth words, lenient
+// decoding, the Windows 10 flag, the Bulgarian short date format and the
+// failure hook of routines bound on first use. The test program has run the
+// unit's start-up as the launcher does.
+#include <gtest/gtest.h>
+
+#include "core/OrnSysUtils.h"
+#include "core/OrnSysUtilsStartup.h"
+#include "runtime/BoolText.h"
+#include "runtime/DelayLoad.h"
+#include "runtime/Exceptions.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/TextConvert.h"
+#include "support/TestChild.h"
+#include "support/TestFolders.h"
+#include "support/TestHostShell.h"
+
+namespace {
+
+using Orn::String;
+using Words = std::vector<String>;
+
+TEST(TruthWords, StartUpLeavesTrueYesAndFalseNo) {
+  EXPECT_EQ(Rtl::TrueBoolStrs(), (Words{L"True", L"Yes"}));
+  EXPECT_EQ(Rtl::FalseBoolStrs(), (Words{L"False", L"No"}));
+  EXPECT_EQ(Rtl::BoolToStr(true, /*UseBoolStrs=*/true), L"True");
+  EXPECT_EQ(Rtl::BoolToStr(false, /*UseBoolStrs=*/true), L"False");
+  EXPECT_EQ(Rtl::BoolToStr(true), L"-1");
+  EXPECT_EQ(Rtl::BoolToStr(false), L"0");
+}
+
+// Changes the process's word lists for one test and puts them back.
+class TruthWordLists : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    Rtl::SetTrueBoolStrs(FTrue);
+    Rtl::SetFalseBoolStrs(FFalse);
+  }
+
+ private:
+  Words FTrue = Rtl::TrueBoolStrs();
+  Words FFalse = Rtl::FalseBoolStrs();
+};
+
+TEST_F(TruthWordLists, AreCompletedWithoutDuplicatesInAnotherCase) {
+  Rtl::SetTrueBoolStrs({L"true"});
+  Rtl::SetFalseBoolStrs({L"no"});
+  Orn::CompleteBoolStrs();
+  EXPECT_EQ(Rtl::TrueBoolStrs(), (Words{L"true", L"Yes"}));
+  EXPECT_EQ(Rtl::FalseBoolStrs(), (Words{L"no", L"False"}));
+  EXPECT_EQ(Rtl::BoolToStr(true, true), L"true");
+  EXPECT_EQ(Rtl::BoolToStr(false, true), L"no");
+}
+
+TEST_F(TruthWordLists, EmptyListsGetAllFourWords) {
+  Rtl::SetTrueBoolStrs({});
+  Rtl::SetFalseBoolStrs({});
+  EXPECT_EQ(Rtl::BoolToStr(true, true), L"True");
+  Orn::CompleteBoolStrs();
+  Orn::CompleteBoolStrs();
+  EXPECT_EQ(Rtl::TrueBoolStrs(), (Words{L"True", L"Yes"}));
+  EXPECT_EQ(Rtl::FalseBoolStrs(), (Words{L"False", L"No"}));
+}
+
+struct BoolTextCase {
+  const wchar_t* text;
+  bool value;
+};
+
+class StrToBoolWords : public ::testing::TestWithParam<BoolTextCase> {};
+
+TEST_P(StrToBoolWords, ReadsTheWordsInAnyCaseAndNumbers) {
+  EXPECT_EQ(Rtl::StrToBool(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, StrToBoolWords,
+                         ::testing::Values(BoolTextCase{L"True", true}, BoolTextCase{L"yes", true},
+                                           BoolTextCase{L"YES", true}, BoolTextCase{L"false", false},
+                                           BoolTextCase{L"No", false}, BoolTextCase{L"-1", true},
+                                           BoolTextCase{L"0", false}, BoolTextCase{L"2.5", true}));
+
+TEST(StrToBoolErrors, NameTheText) {
+  for (const wchar_t* text : {L"maybe", L"", L"1x"}) {
+    try {
+      Rtl::StrToBool(text);
+      ADD_FAILURE() << "no exception";
+    } catch (const Rtl::EConvertError& e) {
+      EXPECT_EQ(e.Message(), String(L"'") + text + L"' is not a valid boolean value");
+    }
+  }
+}
+
+TEST(LenientDecoding, IsInPlaceForTheWholeProcess) {
+  EXPECT_EQ(Rtl::CurrentDecoder(), &Orn::LenientCodePageToWide);
+}
+
+TEST(LenientDecoding, TurnsMalformedBytesIntoReplacementCharacters) {
+  EXPECT_EQ(Rtl::Utf8ToWide("a\xC3(\xFF" "b"), L"a\uFFFD(\uFFFDb");
+  // A caller that asks for strictness is not obeyed.
+  wchar_t out[4] = {};
+  EXPECT_EQ(Orn::LenientCodePageToWide(CP_UTF8, MB_ERR_INVALID_CHARS, "\xFF", 1, out, 4), 1);
+  EXPECT_EQ(out[0], L'\uFFFD');
+}
+
+TEST(LenientDecoding, RaisesTheOsErrorWhenNothingComesOut) {
+  wchar_t out[1] = {};
+  try {
+    Orn::LenientCodePageToWide(CP_UTF8, 0, "abc", 3, out, 1);
+    FAIL() << "no exception";
+  } catch (const Rtl::EOSError& e) {
+    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(e.Message(), L"System Error.  Code: 122.\r\n" + Rtl::SysErrorMessage(ERROR_INSUFFICIENT_BUFFER));
+  }
+  EXPECT_EQ(Orn::LenientCodePageToWide(CP_UTF8, 0, "", 0, out, 1), 0);
+}
+
+TEST(WindowsVersionFlag, IsSetByStartUp) {
+  // The test prefix's Wine 8 reports Windows 7 (6.1), so the flag is false here.
+  EXPECT_EQ(Orn::IsWindows10OrLater, Orn::CheckWindowsVersion(10, 0));
+}
+
+TEST(UnitShutdown, UndoesTheAdjustmentsAndStartUpRedoesThem) {
+  Orn::OrnSysUtils::Finalize();
+  const Rtl::CodePageDecoder decoderAfterShutdown = Rtl::CurrentDecoder();
+  const Rtl::DelayLoadFailureHook hookAfterShutdown = Rtl::DliFailureHook();
+  Orn::OrnSysUtils::Initialize();
+  EXPECT_EQ(decoderAfterShutdown, &Rtl::DefaultDecoder);
+  EXPECT_EQ(hookAfterShutdown, nullptr);
+  EXPECT_EQ(Rtl::CurrentDecoder(), &Orn::LenientCodePageToWide);
+  EXPECT_EQ(Rtl::DliFailureHook(), &Orn::DelayedLoadFailure);
+}
+
+// Routines bound on first use.
+using NoArguments = DWORD WINAPI();
+
+template <typename Routine>
+String DelayedFailureText(Routine& routine) {
+  try {
+    routine();
+  } catch (const Orn::EDelayedLoadLibrary& e) {
+    return e.Message();
+  }
+  return L"no exception";
+}
+
+TEST(DelayedLoading, MissingRoutineByName) {
+  Rtl::TDelayedRoutine<NoArguments> routine("kernel32.dll", "OrnNoSuchRoutine");
+  EXPECT_EQ(DelayedFailureText(routine), L"Could not load \"OrnNoSuchRoutine\" from \"kernel32.dll\".");
+}
+
+TEST(DelayedLoading, MissingRoutineByOrdinal) {
+  Rtl::TDelayedRoutine<NoArguments> routine("kernel32.dll", DWORD{65000});
+  EXPECT_EQ(DelayedFailureText(routine), L"Could not load index 65000 from \"kernel32.dll\".");
+}
+
+TEST(DelayedLoading, MissingLibrary) {
+  Rtl::TDelayedRoutine<NoArguments> routine("ornnosuchlibrary.dll", "Anything");
+  EXPECT_EQ(DelayedFailureText(routine), L"Could not load \"ornnosuchlibrary.dll\".");
+}
+
+TEST(DelayedLoading, AMissingFinalPathRoutineIsNamed) {
+  Rtl::TDelayLoadInfo info;
+  info.DllName = "kernel32.dll";
+  info.ImportByName = true;
+  info.ProcName = "GetFinalPathNameByHandleW";
+  try {
+    Orn::DelayedLoadFailure(Rtl::dliFailGetProcAddress, info);
+    FAIL() << "no exception";
+  } catch (const Orn::EDelayedLoadLibrary& e) {
+    EXPECT_STREQ(e.ClassName(), L"EDelayedLoadLibrary");
+    EXPECT_EQ(e.Message(), L"Could not load \"GetFinalPathNameByHandleW\" from \"kernel32.dll\".");
+  }
+  // Other notifications are not the hook's business.
+  EXPECT_EQ(Orn::DelayedLoadFailure(1, info), nullptr);
+  EXPECT_EQ(Orn::DelayedLoadFailure(5, info), nullptr);
+}
+
+TEST(DelayedLoading, BindsAPresentRoutineOnce) {
+  Rtl::TDelayedRoutine<decltype(::GetCurrentProcessId)> routine("kernel32.dll", "GetCurrentProcessId");
+  EXPECT_EQ(routine(), ::GetCurrentProcessId());
+  EXPECT_EQ(reinterpret_cast<void*>(routine.Get()),
+            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "GetCurrentProcessId")));
+}
+
+// Swaps the process's failure hook for one test.
+class FailureHookSwap : public ::testing::Test {
+ protected:
+  void TearDown() override { Rtl::SetDliFailureHook(FSaved); }
+
+ private:
+  Rtl::DelayLoadFailureHook FSaved = Rtl::DliFailureHook();
+};
+
+TEST_F(FailureHookSwap, WithoutAHookTheOsErrorIsRaised) {
+  Rtl::SetDliFailureHook(nullptr);
+  Rtl::TDelayedRoutine<NoArguments> routine("kernel32.dll", "OrnNoSuchRoutine");
+  try {
+    routine();
+    FAIL() << "no exception";
+  } catch (const Rtl::EOSError& e) {
+    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  }
+}
+
+DWORD WINAPI StandIn() { return 4711; }
+
+TEST_F(FailureHookSwap, AReplacementFromTheHookIsCalled) {
+  Rtl::SetDliFailureHook(
+      [](unsigned, const Rtl::TDelayLoadInfo&) { return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&StandIn)); });
+  Rtl::TDelayedRoutine<NoArguments> routine("kernel32.dll", "OrnNoSuchRoutine");
+  EXPECT_EQ(routine(), 4711u);
+}
+
+struct ShortDateCase {
+  const char* name;
+  LCID locale;
+  String format;
+  String expected;
+};
+
+void PrintTo(const ShortDateCase& c, std::ostream* os) { *os << c.name; }
+
+class BulgarianShortDate : public ::testing::TestWithParam<ShortDateCase> {};
+
+TEST_P(BulgarianShortDate, IsRepairedOnlyUnderLocale1026) {
+  const ShortDateCase& c = GetParam();
+  EXPECT_EQ(Orn::RepairedBulgarianShortDateFormat(c.locale, c.format), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, BulgarianShortDate,
+    ::testing::Values(
+        ShortDateCase{"QuotedSlash", 1026, L"d/M/yyyy '\u0433/'", L"d/M/yyyy '\u0433.'"},
+        ShortDateCase{"OnlyTheQuotedSlash", 1026, L" '\u0433/'", L" '\u0433.'"},
+        ShortDateCase{"SlashAfterQuote", 1026, L"d/M/yyyy '\u0433'/", L"d/M/yyyy"},
+        ShortDateCase{"OtherFormat", 1026, L"d/M/yyyy", L"d/M/yyyy"},
+        ShortDateCase{"NoSpaceBefore", 1026, L"d/M/yyyy'\u0433/'", L"d/M/yyyy'\u0433/'"},
+        ShortDateCase{"NarrowNoBreakSpaceBefore", 1026, L"d/MM/yyyy\u202F'\u0433'/", L"d/MM/yyyy\u202F'\u0433'/"},
+        ShortDateCase{"OtherLocale", 1033, L"d/M/yyyy '\u0433/'", L"d/M/yyyy '\u0433/'"},
+        ShortDateCase{"OtherLocaleSlashAfterQuote", 1049, L"d/M/yyyy '\u0433'/", L"d/M/yyyy '\u0433'/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Writes the thread locale and the short date format after the unit's
+// start-up to a file, as "<locale>|<format>" in UTF-8. Args: that file, and
+// optionally a UTF-8 file with the format to start from.
+ORN_TEST_CHILD(ShortDateAfterStartUp) {
+  if (args.empty()) return 2;
+  if (args.size() > 1) {
+    Orn::OrnSysUtils::Finalize();
+    Rtl::FormatSettings().ShortDateFormat = Rtl::Utf8ToWide(OrnTest::ReadFileBytes(args[1]));
+    Orn::OrnSysUtils::Initialize();
+  }
+  OrnTest::WriteFileBytes(args[0], Rtl::WideToUtf8(std::to_wstring(::GetThreadLocale()) + L"|" +
+                                                   Rtl::FormatSettings().ShortDateFormat));
+  return 0;
+}
+
+// Wine takes a process's locale from LC_ALL in its host environment, and
+// SetThreadLocale changes nothing under Wine 8. So the child is started by
+// the host shell through Wine's loader, with LC_ALL set.
+class BulgarianStartUp : public ::testing::Test {
+ protected:
+  String RunChild(const std::vector<String>& args) {
+    String command = L"LC_ALL=bg_BG.UTF-8 '" + String(ORN_WINE_LOADER) + L"' '" + OrnTest::TestExePath() +
+                     L"' --orn-child ShortDateAfterStartUp '" + Output + L"'";
+    for (const String& arg : args) command += L" '" + arg + L"'";
+    EXPECT_EQ(OrnTest::RunHostCommand(Folder.Path(), command + L" >/dev/null 2>&1"), 0);
+    return Rtl::Utf8ToWide(OrnTest::ReadFileBytes(Output));
+  }
+
+  OrnTest::TempFolder Folder;
+  const String Output = Folder / L"result.txt";
+};
+
+TEST_F(BulgarianStartUp, LeavesWinesOwnPatternAsItIs) {
+  // Wine 8's pattern is "d.MM.yyyy", a narrow no-break space (U+202F) and
+  // "'г'.": with the separator as placeholder it ends in "'г'/" after U+202F,
+  // not after a plain space as Windows' "d.M.yyyy 'г.'" does, so nothing is
+  // repaired.
+  EXPECT_EQ(RunChild({}), L"1026|d/MM/yyyy\u202F'\u0433'/");
+}
+
+TEST_F(BulgarianStartUp, RepairsAWindowsPattern) {
+  OrnTest::WriteFileBytes(Folder / L"format.txt", Rtl::WideToUtf8(L"d/M/yyyy '\u0433/'"));
+  EXPECT_EQ(RunChild({Folder / L"format.txt"}), L"1026|d/M/yyyy '\u0433.'");
+}
+
+}  // namespace
