@@ -13,3 +13,15 @@ function(orn_windows_executable target)
     target_link_options(${target} PRIVATE -mconsole)
   endif()
 endfunction()
+
+# Moves an executable's debug information into <program>.debug beside it and
+# leaves a debug link to that file. Wine reads every section of an image when
+# it starts a program, the DWARF sections included: megabytes of them slow
+# every start.
+function(orn_split_debug_info target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> $<TARGET_FILE:${target}>.debug
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug
+            $<TARGET_FILE:${target}>
+    VERBATIM)
+endfunction()
