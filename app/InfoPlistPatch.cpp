@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "OrnLX/OrnLXUtilsStrings.h"
 #include "core/OrnClasses.h"
 #include "runtime/Format.h"
-#include "runtime/LocaleText.h"
 
 namespace Launcher {
 
@@ -12,14 +12,6 @@ using Rtl::String;
 using Rtl::StringView;
 
 namespace {
-
-// The shared string tests of the utility unit, as the patch needs them: an
-// exact search, and a prefix compared by the user locale ignoring case.
-bool ContainsStr(StringView text, StringView sub) { return !sub.empty() && text.find(sub) != StringView::npos; }
-
-bool StartsText(StringView text, StringView prefix) {
-  return text.size() >= prefix.size() && Rtl::CompareTextLocale(text.substr(0, prefix.size()), prefix) == 0;
-}
 
 // C:\Program Files\X.exe becomes /Program Files/X.exe.
 String ProgramPathOnDriveC(const String& productPath) {
@@ -43,8 +35,8 @@ bool PatchInfoPlist(const String& productPath, const String& plistPath, const TS
     Orn::TOrnFileStream file(plistPath, Rtl::fmOpenRead | Rtl::fmShareDenyWrite);
     lines.LoadFromStream(file, Rtl::TEncoding::UTF8());
   }
-  if (!ContainsStr(lines.Text(), kPlistPlaceholder)) return false;
-  if (!StartsText(productPath, kProductDrivePrefix)) return false;
+  if (!Orn::ContainsStr(lines.Text(), kPlistPlaceholder)) return false;
+  if (!Orn::StartsText(productPath, kProductDrivePrefix)) return false;
 
   const String entry = Rtl::Format(kPlistEntryPattern, {ProgramPathOnDriveC(productPath)});
   lines.SetText(ReplaceFirst(lines.Text(), kPlistPlaceholder, entry));

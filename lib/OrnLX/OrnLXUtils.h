@@ -8,7 +8,6 @@
 #include "OrnLX/OrnLXUtilsProcess.h"
 #include "OrnLX/OrnLXUtilsRandom.h"
 #include "OrnLX/OrnLXUtilsStrings.h"
-#include "OrnLX/OrnLXUtilsText.h"
 
 namespace Orn::OrnLXUtils {
 

@@ -35,4 +35,11 @@ String ShellQuote(StringView value) {
   return quoted;
 }
 
+void AppendWithSeparator(String& text, const String& item, const String& separator) {
+  if (text.empty())
+    text = item;
+  else
+    text += separator + item;
+}
+
 }  // namespace Orn

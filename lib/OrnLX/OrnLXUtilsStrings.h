@@ -23,6 +23,10 @@ bool EndsText(StringView text, StringView suffix);
 // sub is never found.
 bool ContainsText(StringView text, StringView sub);
 
+// An empty text becomes the item; any other gets the separator and the item
+// appended, even an empty item.
+void AppendWithSeparator(String& text, const String& item, const String& separator);
+
 // A backslash before every backslash, double quote, dollar sign and backtick,
 // so that the shell takes the value literally between double quotes.
 String ShellQuote(StringView value);

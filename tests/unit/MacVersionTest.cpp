@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OrnLX/OrnLXUtilsHost.h"
-#include "OrnLX/OrnLXUtilsText.h"
+#include "OrnLX/OrnLXUtilsStrings.h"
 #include "runtime/TextConvert.h"
 
 namespace {
