@@ -2,6 +2,7 @@
 
 #include "LauncherStrings.h"
 #include "OrnLX/OrnLXRegistry.h"
+#include "OrnLX/OrnLXUtilsPathHelpers.h"
 #include "OrnLX/OrnLXUtilsProcess.h"
 #include "core/OrnSysUtilsLongPath.h"
 #include "runtime/Exceptions.h"
@@ -18,13 +19,6 @@ Rtl::String ReadInstallPath() {
 
 [[noreturn]] void RaiseNotFound(UINT messageId, const Rtl::String& path) {
   throw Rtl::Exception(Rtl::Format(Rtl::LoadResString(messageId), {path}));
-}
-
-// The folder, exactly one backslash, then the product's file name.
-Rtl::String ProductPathIn(const Rtl::String& installFolder) {
-  Rtl::String path = installFolder;
-  if (path.empty() || path.back() != L'\\') path += L'\\';
-  return path + kProductFileName;
 }
 
 // Starts the product in its own folder with the launcher's environment, and
@@ -50,7 +44,8 @@ void RunMainFlow() {
   if (installPath.empty()) throw Rtl::Exception(Rtl::LoadResString(IDS_PRODUCT_PATH_NOT_FOUND));
   if (!Orn::DirectoryExistsLong(installPath, /*FollowLink=*/true))
     RaiseNotFound(IDS_INSTALL_FOLDER_NOT_FOUND, installPath);
-  const Rtl::String productPath = ProductPathIn(installPath);
+  // The folder, exactly one backslash, then the product's file name.
+  const Rtl::String productPath = Orn::IncludeTrailingBackslash(installPath) + kProductFileName;
   if (!Orn::FileExistsLong(productPath, /*FollowLink=*/true)) RaiseNotFound(IDS_PRODUCT_FILE_NOT_FOUND, productPath);
 
   // The wrapper's Info.plist is looked for and patched here once wrapper
