@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "runtime/Exceptions.h"
+#include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
 
 namespace OrnTest {
@@ -28,6 +29,12 @@ bool RunSelectedChild(int argc, wchar_t** argv, int& exitCode) {
   }
   exitCode = found->second(std::vector<String>(argv + 3, argv + argc));
   return true;
+}
+
+void WriteChildOutput(const String& text) {
+  const std::string bytes = Rtl::WideToUtf8(text);
+  DWORD written = 0;
+  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 String TestExePath() {

@@ -26,6 +26,9 @@ struct ChildRegistration {
 // When argv selects a child ("--orn-child NAME args..."), runs it and sets exitCode.
 bool RunSelectedChild(int argc, wchar_t** argv, int& exitCode);
 
+// A child's report to its parent: the text as UTF-8 on standard output.
+void WriteChildOutput(const String& text);
+
 // Full path of the running test binary.
 String TestExePath();
 // Folder of the running test binary, with a trailing backslash.

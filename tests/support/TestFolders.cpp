@@ -48,6 +48,15 @@ bool WaitForFile(const String& path, unsigned timeoutMs) {
   }
 }
 
+String MakeLongFolder(const String& base) {
+  String folder = base;
+  for (wchar_t c = L'a'; folder.size() < 280; ++c) {
+    folder += String(60, c) + L"\\";
+    if (!::CreateDirectoryW(ExtendedPath(folder).c_str(), nullptr)) Rtl::RaiseLastOSError();
+  }
+  return folder;
+}
+
 void RemoveTree(const String& path) noexcept {
   String folder = ExtendedPath(path);
   if (!folder.empty() && folder.back() == L'\\') folder.pop_back();

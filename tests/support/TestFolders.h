@@ -46,6 +46,10 @@ class HostTempFolder {
 // false when it did not appear within timeoutMs.
 bool WaitForFile(const String& path, unsigned timeoutMs = 20000);
 
+// Creates folders below base until the path passes 260 characters; answers
+// the deepest one, with a trailing backslash.
+String MakeLongFolder(const String& base);
+
 // Writes bytes to a file (created or truncated); raises EOSError on failure.
 void WriteFileBytes(const String& path, std::string_view bytes);
 // Reads a whole file's bytes; raises EOSError on failure.

@@ -129,9 +129,7 @@ ORN_TEST_CHILD(UserWordingOutsideWine) {
     String text = String(e.ClassName()) + L": " + e.Message();
     if (const auto* extra = dynamic_cast<const EExtraInfoException*>(&e))
       text += extra->ExtraInfo() == Report(path) ? L"|report" : L"|other extra info";
-    const std::string bytes = Rtl::WideToUtf8(text);
-    DWORD written = 0;
-    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    OrnTest::WriteChildOutput(text);
     return 0;
   }
   return 1;

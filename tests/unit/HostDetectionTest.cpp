@@ -57,9 +57,7 @@ String Answer(const String& question) {
 
 ORN_TEST_CHILD(HostAnswers) {
   for (const String& question : args) {
-    const std::string line = Rtl::WideToUtf8(question + L"=" + Answer(question)) + "\n";
-    DWORD written = 0;
-    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    OrnTest::WriteChildOutput(question + L"=" + Answer(question) + L"\n");
   }
   return 0;
 }

@@ -10,19 +10,9 @@ namespace {
 using Orn::TOrnFileStream;
 using Rtl::String;
 
-// A folder path beyond 260 characters below base, created.
-String MakeLongFolder(const String& base) {
-  String folder = base;
-  for (wchar_t c = L'a'; folder.size() < 280; ++c) {
-    folder += String(60, c) + L"\\";
-    if (!::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr)) Rtl::RaiseLastOSError();
-  }
-  return folder;
-}
-
 TEST(OrnFileStream, CreatesAndOpensBeyondTheClassicPathLength) {
   OrnTest::TempFolder folder;
-  const String path = MakeLongFolder(folder.Path()) + L"data.bin";
+  const String path = OrnTest::MakeLongFolder(folder.Path()) + L"data.bin";
   ASSERT_GT(path.size(), 260u);
   {
     TOrnFileStream stream(path, Rtl::fmCreate);
@@ -51,7 +41,7 @@ TEST(OrnFileStream, CreateTruncatesAnExistingFile) {
 
 TEST(OrnFileStream, MissingFileRaisesOpenErrorWithTheExpandedLongForm) {
   OrnTest::TempFolder folder;
-  const String path = MakeLongFolder(folder.Path()) + L"missing.txt";
+  const String path = OrnTest::MakeLongFolder(folder.Path()) + L"missing.txt";
   try {
     TOrnFileStream stream(path, Rtl::fmOpenRead);
     FAIL() << "no exception";

@@ -70,9 +70,7 @@ ORN_TEST_CHILD(NativeDirsOnChromeOS) {
       text += String(e.ClassName()) + L": " + e.Message() + L"\n";
     }
   }
-  const std::string bytes = Rtl::WideToUtf8(text);
-  DWORD written = 0;
-  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  OrnTest::WriteChildOutput(text);
   return 0;
 }
 

@@ -211,9 +211,7 @@ ORN_TEST_CHILD(ConvertPathsOnChromeOS) {
                       Orn::Wine_ConvertNativePathToDos(L"~/x") + L"\n" +
                       Orn::Wine_ConvertDosPathToNative(L"Z:\\tmp\\x", false) + L"\n" +
                       Orn::Wine_ConvertDosPathToNative(L"C:\\a\"b", true) + L"\n";
-  const std::string bytes = Rtl::WideToUtf8(text);
-  DWORD written = 0;
-  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  OrnTest::WriteChildOutput(text);
   return 0;
 }
 
@@ -245,9 +243,7 @@ ORN_TEST_CHILD(ConvertPathsOutsideWine) {
       text += String(e.ClassName()) + L": " + e.Message() + L"\n";
     }
   }
-  const std::string bytes = Rtl::WideToUtf8(text);
-  DWORD written = 0;
-  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  OrnTest::WriteChildOutput(text);
   return 0;
 }
 

@@ -17,16 +17,6 @@ constexpr std::uint16_t kShareCompat = 0x00, kShareNothing = 0x10, kShareRead = 
                         kShareAll = 0x40;
 constexpr std::uint16_t kCreateNew = 0x04;
 
-// A folder path beyond 260 characters below base, created.
-String MakeLongFolder(const String& base) {
-  String folder = base;
-  for (wchar_t c = L'a'; folder.size() < 280; ++c) {
-    folder += String(60, c) + L"\\";
-    if (!::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr)) Rtl::RaiseLastOSError();
-  }
-  return folder;
-}
-
 bool CanRead(HANDLE file) {
   char byte;
   DWORD got = 0;
@@ -136,7 +126,7 @@ TEST_F(FileOps, OpenOfAMissingFileFailsWithFileNotFound) {
 }
 
 TEST_F(FileOps, OpenAndCreateReachPathsBeyond260Characters) {
-  const String path = MakeLongFolder(Folder.Path()) + L"long.txt";
+  const String path = OrnTest::MakeLongFolder(Folder.Path()) + L"long.txt";
   {
     Rtl::UniqueHandle created = Orn::FileCreateLong(path, kShareNothing);
     ASSERT_TRUE(created);
@@ -242,7 +232,7 @@ TEST_F(FileOps, AttributesOfAMissingEntryReportTheError) {
 }
 
 TEST_F(FileOps, AttributesReachPathsBeyond260Characters) {
-  const String path = MakeLongFolder(Folder.Path()) + L"long.txt";
+  const String path = OrnTest::MakeLongFolder(Folder.Path()) + L"long.txt";
   OrnTest::WriteFileBytes(path, "x");
   EXPECT_EQ(Orn::FileSetAttrLong(path, FILE_ATTRIBUTE_HIDDEN, false), 0u);
   EXPECT_EQ(Orn::FileGetAttrLong(path, false) & FILE_ATTRIBUTE_HIDDEN, static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
@@ -263,7 +253,7 @@ TEST_F(FileOps, DeleteRemovesAFile) {
 }
 
 TEST_F(FileOps, DeleteReachesPathsBeyond260Characters) {
-  const String path = MakeLongFolder(Folder.Path()) + L"long.txt";
+  const String path = OrnTest::MakeLongFolder(Folder.Path()) + L"long.txt";
   OrnTest::WriteFileBytes(path, "x");
   EXPECT_TRUE(Orn::DeleteFileLong(path));
   EXPECT_FALSE(Orn::FileExistsLong(path, true));
@@ -342,7 +332,7 @@ TEST_F(FileOps, RemoveDirRemovesOnlyEmptyFolders) {
 }
 
 TEST_F(FileOps, RemoveDirReachesPathsBeyond260Characters) {
-  const String folder = MakeLongFolder(Folder.Path());
+  const String folder = OrnTest::MakeLongFolder(Folder.Path());
   EXPECT_TRUE(Orn::RemoveDirLong(folder));
   EXPECT_FALSE(Orn::DirectoryExistsLong(folder, false));
 }
