@@ -96,23 +96,19 @@ String TRegistry::ReadString(const String& name) {
   return text;
 }
 
-int TRegistry::ReadInteger(const String& name) {
+template <typename T>
+T TRegistry::ReadFixed(const String& name, DWORD type) {
   ValueInfo info;
   if (!QueryValue(name, info)) RaiseRegistry(kGetFailed, name);
-  if (info.type != REG_DWORD || info.size != sizeof(DWORD)) RaiseRegistry(kInvalidType, name);
-  DWORD value = 0;
-  ReadData(name, &value, sizeof value);
-  return static_cast<int>(value);
-}
-
-double TRegistry::ReadFloat(const String& name) {
-  ValueInfo info;
-  if (!QueryValue(name, info)) RaiseRegistry(kGetFailed, name);
-  if (info.type != REG_BINARY || info.size != sizeof(double)) RaiseRegistry(kInvalidType, name);
-  double value = 0;
+  if (info.type != type || info.size != sizeof(T)) RaiseRegistry(kInvalidType, name);
+  T value{};
   ReadData(name, &value, sizeof value);
   return value;
 }
+
+int TRegistry::ReadInteger(const String& name) { return static_cast<int>(ReadFixed<DWORD>(name, REG_DWORD)); }
+
+double TRegistry::ReadFloat(const String& name) { return ReadFixed<double>(name, REG_BINARY); }
 
 void TRegistry::WriteData(const String& name, DWORD type, const void* data, DWORD size) {
   if (!FCurrentKey ||

@@ -69,6 +69,9 @@ class TRegistry {
   HKEY BaseKey(bool relative) const noexcept;
   bool QueryValue(const String& name, ValueInfo& info);
   void ReadData(const String& name, void* buffer, DWORD size);
+  // A value of fixed size and kind: missing "Failed to get data", other kind or size "Invalid data type".
+  template <typename T>
+  T ReadFixed(const String& name, DWORD type);
   void WriteData(const String& name, DWORD type, const void* data, DWORD size);
 
   HKEY FRootKey = HKEY_CURRENT_USER;
