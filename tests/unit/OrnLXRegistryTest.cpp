@@ -83,6 +83,39 @@ TEST_F(RegistryHelpers, ReadStringTakesPlainAndExpandableTextAsStored) {
   EXPECT_EQ(Orn::RegReadString(FKey.Root(), FKey.Path(), L"Absent"), L"");
 }
 
+// Text values as a careless writer may store them: odd byte counts, no
+// terminator, a NUL inside. Whole characters are read up to the first NUL; a
+// trailing odd byte is not a character.
+TEST_F(RegistryHelpers, ReadStringTakesTheWholeCharactersOfAnyStoredSize) {
+  struct Case {
+    const char* name;
+    DWORD type;
+    std::vector<BYTE> bytes;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {"ThreeBytes", REG_SZ, {'A', 0, 'B'}, L"A"},
+      {"ThreeBytesExpandable", REG_EXPAND_SZ, {'A', 0, 'B'}, L"A"},
+      {"OneByte", REG_SZ, {'A'}, L""},
+      {"NoBytes", REG_SZ, {}, L""},
+      {"NoTerminator", REG_SZ, {'A', 0, 'B', 0}, L"AB"},
+      {"NoTerminatorOddByte", REG_EXPAND_SZ, {'A', 0, 'B', 0, 'C'}, L"AB"},
+      {"NulInside", REG_SZ, {'A', 0, 0, 0, 'B', 0, 0, 0}, L"A"},
+      {"OnlyTerminator", REG_SZ, {0, 0}, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const String name = Rtl::Utf8ToWide(c.name);
+    RawSet(FKey.Root(), FKey.Path(), name, c.type, c.bytes.data(), static_cast<DWORD>(c.bytes.size()));
+    EXPECT_EQ(Orn::RegReadString(FKey.Root(), FKey.Path(), name), c.text);
+    EXPECT_EQ(Orn::RegReadStringDef(FKey.Root(), FKey.Path(), name, L"default"), c.text);
+    Orn::TOrnRegistryLX registry(KEY_READ);
+    registry.SetRootKey(FKey.Root());
+    registry.GotoKey(FKey.Path(), /*mayCreate=*/false);
+    EXPECT_EQ(registry.ReadStringDef(name, L"default"), c.text);
+  }
+}
+
 TEST_F(RegistryHelpers, ReadBoolDefOnTextValueIsAnInvalidType) {
   RawSetString(FKey.Root(), FKey.Path(), L"OrnivoxTestedLXUtils", L"True");
   EXPECT_EQ(MessageOf<Rtl::ERegistryException>(
