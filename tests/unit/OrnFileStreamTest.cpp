@@ -3,6 +3,7 @@
 #include "core/OrnClasses.h"
 #include "core/OrnSysUtilsLongPath.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -48,6 +49,26 @@ TEST(OrnFileStream, MissingFileRaisesOpenErrorWithTheExpandedLongForm) {
   } catch (const Rtl::EFOpenError& e) {
     EXPECT_EQ(e.Message(), L"Cannot open file \"" + Orn::ExpandFileNameLong(path) + L"\". " + Rtl::SysErrorMessage(2));
     EXPECT_EQ(Orn::ExpandFileNameLong(path).rfind(L"\\\\?\\", 0), 0u);
+  }
+}
+
+TEST(OrnFileStream, InvalidModeIsAnIncorrectParameter) {
+  OrnTest::TempFolder folder;
+  const String path = folder / L"exists.txt";
+  OrnTest::WriteFileBytes(path, "x");
+  struct Case { std::uint16_t mode; const wchar_t* format; };
+  for (const Case& c : {Case{0x0003, L"Cannot open file \"%s\". %s"}, Case{0x0050, L"Cannot open file \"%s\". %s"},
+                        Case{Rtl::fmCreate | 0x0050, L"Cannot create file \"%s\". %s"}}) {
+    SCOPED_TRACE(c.mode);
+    ::SetLastError(ERROR_SUCCESS);
+    try {
+      TOrnFileStream stream(path, c.mode);
+      ADD_FAILURE() << "no exception";
+    } catch (const Rtl::Exception& e) {
+      EXPECT_EQ(e.Message(), Rtl::Format(c.format, {Orn::ExpandFileNameLong(path),
+                                                    Rtl::SysErrorMessage(ERROR_INVALID_PARAMETER)}));
+    }
+    EXPECT_EQ(OrnTest::ReadFileBytes(path), "x");
   }
 }
 
