@@ -40,11 +40,19 @@ const wchar_t* BoolText(bool value) noexcept { return value ? L"True" : L"False"
 
 String Hex8(DWORD value) { return Rtl::IntToHex(value, 8); }
 
+// The system takes an extended-length path literally: slashes, "." and ".."
+// would be parts of names. So the path is made the normal full path first.
+String FullPathName(const String& path) {
+  const String full = Rtl::QuerySizedText(
+      [&path](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
+  return full.empty() ? path : full;
+}
+
 String PrefixedFileName(const String& path) {
   if (path.size() <= cLongFileNameThreshold) return path;
   if (StartsWith(path, kExtendedPrefix)) return path;
-  if (path.size() >= 2 && path[1] == L':') return kExtendedPrefix + path;
-  if (StartsWith(path, kNetworkPrefix)) return kExtendedNetworkPrefix + path.substr(2);
+  if (path.size() >= 2 && path[1] == L':') return kExtendedPrefix + FullPathName(path);
+  if (StartsWith(path, kNetworkPrefix)) return kExtendedNetworkPrefix + FullPathName(path).substr(2);
   return path;
 }
 
