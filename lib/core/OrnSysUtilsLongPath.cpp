@@ -156,6 +156,11 @@ String LongFileName(const String& path, bool resolveLink) {
   return finalPath.empty() ? result : finalPath;
 }
 
+String FinalPathNameLong(const String& path) {
+  if (!CheckWindowsVersion(6, 0)) return {};
+  return FinalPathName(LongFileName(path, false));
+}
+
 bool FileExistsLong(const String& path, bool followLink) {
   return DecideFileExists(LongFileName(path, false), followLink, nullptr);
 }

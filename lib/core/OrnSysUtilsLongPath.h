@@ -34,6 +34,12 @@ inline constexpr std::size_t cLongFileNameThreshold = 248;
 // otherwise the prefixed path stands. Never fails.
 String LongFileName(const String& path, bool resolveLink);
 
+// The final path of an existing entry, every link on the way resolved (host
+// links under Wine included, which show no reparse point), in the
+// extended-length form the system gives ("\\?\C:\..."). Empty when it cannot
+// be obtained: a missing entry, a dangling link, Windows before 6.0.
+String FinalPathNameLong(const String& path);
+
 // True for an existing entry that is not a folder. A reparse point counts as
 // existing when followLink is false; with followLink its target must open (or
 // be locked by another process). An entry whose attributes cannot be read for
