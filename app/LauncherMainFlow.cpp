@@ -13,8 +13,16 @@ namespace Launcher {
 
 namespace {
 
+// The product's installer registers in the view of its own word size. The
+// 32-bit view comes first, the one the 32-bit launcher has always read; the
+// 64-bit view serves when it names nothing. So either build finds a product
+// that either installer registered.
 Rtl::String ReadInstallPath() {
-  return Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, kInstallKey, kInstallValue, Rtl::String());
+  for (const Orn::TRegistryView view : {Orn::TRegistryView::Registry32, Orn::TRegistryView::Registry64}) {
+    Rtl::String installPath = Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, kInstallKey, kInstallValue, Rtl::String(), view);
+    if (!installPath.empty()) return installPath;
+  }
+  return Rtl::String();
 }
 
 [[noreturn]] void RaiseNotFound(UINT messageId, const Rtl::String& path) {
