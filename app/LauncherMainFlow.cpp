@@ -20,7 +20,8 @@ namespace {
 // that either installer registered.
 Rtl::String ReadInstallPath() {
   for (const Orn::TRegistryView view : {Orn::TRegistryView::Registry32, Orn::TRegistryView::Registry64}) {
-    Rtl::String installPath = Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, kInstallKey, kInstallValue, Rtl::String(), view);
+    Rtl::String installPath =
+        Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, kInstallKey, kInstallValue, Rtl::String(), view);
     if (!installPath.empty()) return installPath;
   }
   return Rtl::String();

@@ -25,7 +25,8 @@ void DeleteFileWhenFree(const Rtl::String& path) {
 void DeleteInstallKey() {
   for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
     Rtl::UniqueRegKey key;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, KEY_ALL_ACCESS | view, key.put()) != ERROR_SUCCESS) continue;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, KEY_ALL_ACCESS | view, key.put()) != ERROR_SUCCESS)
+      continue;
     ::RegDeleteTreeW(key.get(), nullptr);
     key.reset();
     ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, view, 0);

@@ -277,7 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
 // test swaps the slot so that a process inheriting handles starts in the very
 // moment after the pipe is made.
 using CreatePipeRoutine = decltype(&::CreatePipe);
+#ifdef _WIN64
 extern "C" CreatePipeRoutine gCreatePipeImport asm("__imp_CreatePipe");
+#else
+extern "C" CreatePipeRoutine gCreatePipeImport asm("__imp__CreatePipe@16");
+#endif
 
 class ImportSlotSwap {
  public:

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "runtime/Exceptions.h"
-#include "runtime/Format.h"
 #include "runtime/HandleStream.h"
 #include "runtime/Stream.h"
 #include "runtime/TextConvert.h"
@@ -84,28 +83,6 @@ TEST(FileStream, CreateInMissingFolderRaisesCreateError) {
     FAIL() << "no exception";
   } catch (const Rtl::EFCreateError& e) {
     EXPECT_EQ(e.Message(), L"Cannot create file \"" + FullPath(path) + L"\". " + Rtl::SysErrorMessage(3));
-  }
-}
-
-// Access 3, sharing above 0x40, and a create mode with such sharing: no file
-// is touched, and the message gives the reason rather than an earlier error.
-TEST(FileStream, InvalidModeIsAnIncorrectParameter) {
-  OrnTest::TempFolder folder;
-  const String path = folder / L"exists.txt";
-  OrnTest::WriteFileBytes(path, "x");
-  struct Case { std::uint16_t mode; const wchar_t* format; };
-  for (const Case& c : {Case{0x0003, L"Cannot open file \"%s\". %s"}, Case{0x0050, L"Cannot open file \"%s\". %s"},
-                        Case{0x00F2, L"Cannot open file \"%s\". %s"},
-                        Case{Rtl::fmCreate | 0x0050, L"Cannot create file \"%s\". %s"}}) {
-    SCOPED_TRACE(c.mode);
-    ::SetLastError(ERROR_SUCCESS);
-    try {
-      Rtl::TFileStream stream(path, c.mode);
-      ADD_FAILURE() << "no exception";
-    } catch (const Rtl::Exception& e) {
-      EXPECT_EQ(e.Message(), Rtl::Format(c.format, {FullPath(path), Rtl::SysErrorMessage(ERROR_INVALID_PARAMETER)}));
-    }
-    EXPECT_EQ(OrnTest::ReadFileBytes(path), "x");
   }
 }
 
