@@ -19,7 +19,10 @@ using TSaveStreamWrapper = std::function<std::unique_ptr<Rtl::TStream>(Rtl::TStr
 
 // Saves the list with the encoding (its WriteBOM and LineBreak apply) to
 // path, by way of a temporary file that is flushed and then moved over path.
-// On any failure path keeps its old bytes and the temporary file is removed.
+// When path is a link (a host link under Wine included), the file it names
+// is replaced, by way of a temporary file beside that file, and the link
+// stays. On any failure path keeps its old bytes and the temporary file is
+// removed.
 // An existing path that cannot be opened for writing (read-only, held
 // without sharing), a temporary file that cannot be made and a move that
 // fails raise EFCreateError "Cannot create file \"%s\". %s" naming path;

@@ -8,23 +8,57 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/Resources.h"
+#include "runtime/SizedText.h"
 
 namespace Launcher {
 
 namespace {
 
+// The product's installer registers in the view of its own word size. The
+// 32-bit view comes first, the one the 32-bit launcher has always read; the
+// 64-bit view serves when it names nothing. So either build finds a product
+// that either installer registered.
 Rtl::String ReadInstallPath() {
-  return Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, kInstallKey, kInstallValue, Rtl::String());
+  for (const Orn::TRegistryView view : {Orn::TRegistryView::Registry32, Orn::TRegistryView::Registry64}) {
+    Rtl::String installPath =
+        Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, kInstallKey, kInstallValue, Rtl::String(), view);
+    if (!installPath.empty()) return installPath;
+  }
+  return Rtl::String();
 }
 
 [[noreturn]] void RaiseNotFound(UINT messageId, const Rtl::String& path) {
   throw Rtl::Exception(Rtl::Format(Rtl::LoadResString(messageId), {path}));
 }
 
+// The short form of an existing file's path, without the extended-length
+// prefix; empty when the system gives none.
+Rtl::String ShortPathOf(const Rtl::String& path) {
+  const Rtl::String longForm = Orn::LongFileName(path, /*ResolveLink=*/false);
+  Rtl::String shortPath = Rtl::QuerySizedText(
+      [&longForm](wchar_t* buffer, DWORD size) { return ::GetShortPathNameW(longForm.c_str(), buffer, size); });
+  if (shortPath.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + shortPath.substr(8);
+  if (shortPath.rfind(L"\\\\?\\", 0) == 0) return shortPath.substr(4);
+  return shortPath;
+}
+
+// A path by which the product can be started. A program path must be shorter
+// than MAX_PATH: Windows and Wine 8 answer a longer one with "path not found"
+// (in no form, the extended-length one included), and Wine 8 breaks on a
+// working folder beyond 258 characters. A longer product path starts by its
+// short form when that fits; otherwise the start fails here, saying why.
+Rtl::String StartablePath(const Rtl::String& productPath) {
+  if (productPath.size() < MAX_PATH) return productPath;
+  const Rtl::String shortPath = ShortPathOf(productPath);
+  if (!shortPath.empty() && shortPath.size() < MAX_PATH) return shortPath;
+  throw Rtl::Exception(Rtl::Format(Rtl::LoadResString(IDS_PRODUCT_PATH_TOO_LONG), {productPath}));
+}
+
 // Starts the product in its own folder with the launcher's environment, and
 // leaves it running.
 void StartProduct(const Rtl::String& productPath) {
-  Orn::RunProcess(L"\"" + productPath + L"\"", ProductFolder(productPath), SW_SHOWNORMAL, NORMAL_PRIORITY_CLASS,
+  const Rtl::String startable = StartablePath(productPath);
+  Orn::RunProcess(L"\"" + startable + L"\"", ProductFolder(startable), SW_SHOWNORMAL, NORMAL_PRIORITY_CLASS,
                   /*userAccount=*/L"", /*password=*/L"", /*environment=*/nullptr, /*stdInputText=*/L"");
 }
 

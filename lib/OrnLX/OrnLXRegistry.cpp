@@ -15,6 +15,8 @@ void OpenForRead(TOrnRegistryLX& registry, HKEY root, const String& keyPath) {
   registry.GotoKey(keyPath, /*mayCreate=*/false);
 }
 
+REGSAM ReadAccess(TRegistryView view) noexcept { return KEY_READ | static_cast<REGSAM>(view); }
+
 void OpenForWrite(TOrnRegistryLX& registry, HKEY root, const String& keyPath) {
   RTL_ASSERT(!keyPath.empty(), kUnit);
   registry.SetRootKey(root);
@@ -29,8 +31,8 @@ String NormalizeKeyPath(const String& path) {
   return result;
 }
 
-bool RegValueExists(HKEY root, const String& keyPath, const String& valueName) {
-  TOrnRegistryLX registry(KEY_READ);
+bool RegValueExists(HKEY root, const String& keyPath, const String& valueName, TRegistryView view) {
+  TOrnRegistryLX registry(ReadAccess(view));
   registry.SetRootKey(root);
   return registry.OpenKey(keyPath, /*canCreate=*/false) && registry.ValueExists(valueName);
 }
@@ -41,8 +43,8 @@ bool RegReadBool(HKEY root, const String& keyPath, const String& valueName) {
   return registry.ReadBool(valueName);
 }
 
-String RegReadString(HKEY root, const String& keyPath, const String& valueName) {
-  TOrnRegistryLX registry(KEY_READ);
+String RegReadString(HKEY root, const String& keyPath, const String& valueName, TRegistryView view) {
+  TOrnRegistryLX registry(ReadAccess(view));
   OpenForRead(registry, root, keyPath);
   return registry.ReadString(valueName);
 }
@@ -51,8 +53,10 @@ bool RegReadBoolDef(HKEY root, const String& keyPath, const String& valueName, b
   return RegValueExists(root, keyPath, valueName) ? RegReadBool(root, keyPath, valueName) : defaultValue;
 }
 
-String RegReadStringDef(HKEY root, const String& keyPath, const String& valueName, const String& defaultValue) {
-  return RegValueExists(root, keyPath, valueName) ? RegReadString(root, keyPath, valueName) : defaultValue;
+String RegReadStringDef(HKEY root, const String& keyPath, const String& valueName, const String& defaultValue,
+                        TRegistryView view) {
+  return RegValueExists(root, keyPath, valueName, view) ? RegReadString(root, keyPath, valueName, view)
+                                                        : defaultValue;
 }
 
 void RegWriteBool(HKEY root, const String& keyPath, const String& valueName, bool value) {

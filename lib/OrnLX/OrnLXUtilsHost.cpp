@@ -31,8 +31,8 @@ TWineDetection gWine;
 
 enum class TTrickOverride { None, On, Off, Version };
 
-// The map exists once the override has been read; freeing it makes the next
-// question read the override again.
+// The map exists once the override has been read (or tried); freeing it makes
+// the next question read the override again.
 std::unique_ptr<std::map<String, bool>> gTrickAnswers;
 TTrickOverride gTrickOverride = TTrickOverride::None;
 TLXVersion gTrickOverrideVersion;
@@ -78,18 +78,19 @@ void DetectWine() {
   AskNtdllForWineVersion();
 }
 
+// An override that cannot be read or is no version leaves none in force; the
+// error passes on to the question that read it.
 void LoadTrickOverride() {
-  const String override = Rtl::Trim(RegReadStringDef(HKEY_LOCAL_MACHINE, kWineKey, L"OrnivoxWineTricks", L""));
+  gTrickOverride = TTrickOverride::None;
   gTrickOverrideVersion = TLXVersion{};
+  const String override = Rtl::Trim(RegReadStringDef(HKEY_LOCAL_MACHINE, kWineKey, L"OrnivoxWineTricks", L""));
   if (SameTextAscii(override, L"False")) {
     gTrickOverride = TTrickOverride::Off;
   } else if (SameTextAscii(override, L"True")) {
     gTrickOverride = TTrickOverride::On;
-  } else if (override.empty()) {
-    gTrickOverride = TTrickOverride::None;
-  } else {
-    gTrickOverride = TTrickOverride::Version;
+  } else if (!override.empty()) {
     gTrickOverrideVersion = StrToLXVersion(override);
+    gTrickOverride = TTrickOverride::Version;
   }
 }
 
@@ -119,8 +120,9 @@ TLXVersion GetWineVersion() {
 
 bool WineTrickApplies(const String& version) {
   if (!gTrickAnswers) {
-    LoadTrickOverride();
+    // The map first: the override is read once, even when reading it fails.
     gTrickAnswers = std::make_unique<std::map<String, bool>>();
+    LoadTrickOverride();
   }
   if (const auto found = gTrickAnswers->find(version); found != gTrickAnswers->end()) return found->second;
   const bool answer = WorkOutTrick(version);

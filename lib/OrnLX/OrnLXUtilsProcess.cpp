@@ -28,12 +28,13 @@ InputPipe MakeFilledInputPipe(const String& text) {
   if (byteCount > MAXDWORD) Rtl::RaiseRangeError();
   const DWORD expected = static_cast<DWORD>(byteCount);
 
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   InputPipe pipe;
-  if (!::CreatePipe(pipe.Read.put(), pipe.Write.put(), &inherit, expected)) Rtl::RaiseLastOSError();
-  // Only the read end goes to the new process: while it held a copy of the
-  // write end, its standard input would never reach its end.
-  if (!::SetHandleInformation(pipe.Write.get(), HANDLE_FLAG_INHERIT, 0)) Rtl::RaiseLastOSError();
+  if (!::CreatePipe(pipe.Read.put(), pipe.Write.put(), nullptr, expected)) Rtl::RaiseLastOSError();
+  // Only the read end goes to the new process: while any process held a copy
+  // of the write end, the reader's input would never reach its end. The write
+  // end is never inheritable, not even for a moment in which another thread
+  // might start a process that inherits handles.
+  if (!::SetHandleInformation(pipe.Read.get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) Rtl::RaiseLastOSError();
 
   DWORD written = 0;
   if (!::WriteFile(pipe.Write.get(), text.data(), expected, &written, nullptr)) {

@@ -1,12 +1,13 @@
 #include "core/OrnSysUtilsLongPath.h"
 
-#include <iterator>
 #include <memory>
 
 #include "core/OrnSysUtilsHelpers.h"
 #include "runtime/DelayLoad.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "runtime/HandleStream.h"
+#include "runtime/SizedText.h"
 
 namespace Orn {
 
@@ -21,21 +22,6 @@ constexpr DWORD kFinalPathBufferLength = 32767;
 // Bound on first use: older systems lack it.
 Rtl::TDelayedRoutine<decltype(::GetFinalPathNameByHandleW)> gGetFinalPathNameByHandle("kernel32.dll",
                                                                                       "GetFinalPathNameByHandleW");
-
-constexpr DWORD kShareModes[] = {0, 0, FILE_SHARE_READ, FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE};
-constexpr DWORD kAccessModes[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
-
-bool ShareModeOf(std::uint16_t mode, DWORD& share) noexcept {
-  const unsigned index = (mode & 0xF0u) >> 4;
-  if (index >= std::size(kShareModes)) return false;
-  share = kShareModes[index];
-  return true;
-}
-
-Rtl::UniqueHandle InvalidMode() noexcept {
-  ::SetLastError(ERROR_INVALID_PARAMETER);
-  return Rtl::UniqueHandle(INVALID_HANDLE_VALUE);
-}
 
 bool StartsWith(const String& text, const wchar_t* prefix) noexcept { return text.rfind(prefix, 0) == 0; }
 
@@ -54,11 +40,19 @@ const wchar_t* BoolText(bool value) noexcept { return value ? L"True" : L"False"
 
 String Hex8(DWORD value) { return Rtl::IntToHex(value, 8); }
 
+// The system takes an extended-length path literally: slashes, "." and ".."
+// would be parts of names. So the path is made the normal full path first.
+String FullPathName(const String& path) {
+  const String full = Rtl::QuerySizedText(
+      [&path](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
+  return full.empty() ? path : full;
+}
+
 String PrefixedFileName(const String& path) {
   if (path.size() <= cLongFileNameThreshold) return path;
   if (StartsWith(path, kExtendedPrefix)) return path;
-  if (path.size() >= 2 && path[1] == L':') return kExtendedPrefix + path;
-  if (StartsWith(path, kNetworkPrefix)) return kExtendedNetworkPrefix + path.substr(2);
+  if (path.size() >= 2 && path[1] == L':') return kExtendedPrefix + FullPathName(path);
+  if (StartsWith(path, kNetworkPrefix)) return kExtendedNetworkPrefix + FullPathName(path).substr(2);
   return path;
 }
 
@@ -162,6 +156,11 @@ String LongFileName(const String& path, bool resolveLink) {
   return finalPath.empty() ? result : finalPath;
 }
 
+String FinalPathNameLong(const String& path) {
+  if (!CheckWindowsVersion(6, 0)) return {};
+  return FinalPathName(LongFileName(path, false));
+}
+
 bool FileExistsLong(const String& path, bool followLink) {
   return DecideFileExists(LongFileName(path, false), followLink, nullptr);
 }
@@ -191,17 +190,8 @@ bool ExistsLockedOrShared(const String& longPath, String& report) { return Listi
 
 String ExpandFileNameLong(const String& path) {
   const String longPath = LongFileName(path, false);
-  String buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetFullPathNameW(longPath.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    if (length == 0) return {};
-    // Too small: the length is the size needed, terminator included.
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return buffer;
-    }
-    buffer.assign(length, L'\0');
-  }
+  return Rtl::QuerySizedText(
+      [&longPath](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(longPath.c_str(), size, buffer, nullptr); });
 }
 
 DWORD FileGetAttrLong(const String& path, bool resolveLink) {
@@ -228,19 +218,11 @@ bool DeleteFileLong(const String& path) {
 bool RemoveDirLong(const String& path) { return ::RemoveDirectoryW(LongFileName(path, false).c_str()) != 0; }
 
 Rtl::UniqueHandle FileOpenLong(const String& path, std::uint16_t mode) {
-  const unsigned accessIndex = mode & 3u;
-  DWORD share = 0;
-  if (accessIndex >= std::size(kAccessModes) || !ShareModeOf(mode, share)) return InvalidMode();
-  return Rtl::UniqueHandle(::CreateFileW(LongFileName(path, false).c_str(), kAccessModes[accessIndex], share, nullptr,
-                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return Rtl::FileOpen(LongFileName(path, false), mode);
 }
 
 Rtl::UniqueHandle FileCreateLong(const String& path, std::uint16_t mode, std::uint32_t /*rights*/) {
-  DWORD share = 0;
-  if (!ShareModeOf(mode, share)) return InvalidMode();
-  const DWORD disposition = (mode & 4u) ? CREATE_NEW : CREATE_ALWAYS;
-  return Rtl::UniqueHandle(::CreateFileW(LongFileName(path, false).c_str(), GENERIC_READ | GENERIC_WRITE, share,
-                                         nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return Rtl::FileCreate(LongFileName(path, false), mode);
 }
 
 bool FileGetDateTimeInfoLong(const String& path, TDateTimeInfoRec& info, bool resolveLink) {

@@ -26,12 +26,19 @@ inline constexpr DWORD faSymLink = FILE_ATTRIBUTE_REPARSE_POINT;
 // Paths of this length or shorter are left as they are.
 inline constexpr std::size_t cLongFileNameThreshold = 248;
 
-// The long form of a path: a drive path longer than 248 characters gets
-// "\\?\" in front, a network path "\\?\UNC\" in place of its two leading
-// backslashes; anything else stays. With resolveLink, a reparse point is
+// The long form of a path: a drive path longer than 248 characters becomes
+// its normal full path (backslashes, no "." or "..") with "\\?\" in front, a
+// network path its normal full path with "\\?\UNC\" in place of the two
+// leading backslashes; anything else stays. With resolveLink, a reparse point is
 // replaced by its final path (Windows 6.0 and later) when that can be read;
 // otherwise the prefixed path stands. Never fails.
 String LongFileName(const String& path, bool resolveLink);
+
+// The final path of an existing entry, every link on the way resolved (host
+// links under Wine included, which show no reparse point), in the
+// extended-length form the system gives ("\\?\C:\..."). Empty when it cannot
+// be obtained: a missing entry, a dangling link, Windows before 6.0.
+String FinalPathNameLong(const String& path);
 
 // True for an existing entry that is not a folder. A reparse point counts as
 // existing when followLink is false; with followLink its target must open (or

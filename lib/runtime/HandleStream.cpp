@@ -1,6 +1,7 @@
 #include "HandleStream.h"
 
 #include "Format.h"
+#include "SizedText.h"
 
 namespace Rtl {
 
@@ -15,51 +16,10 @@ bool ShareModeOf(std::uint16_t mode, DWORD& share) noexcept {
   return true;
 }
 
-HANDLE FileOpen(const String& fileName, std::uint16_t mode) {
-  DWORD access = 0;
-  DWORD share = 0;
-  if (!OpenModeToAccess(mode, access, share)) return INVALID_HANDLE_VALUE;
-  return ::CreateFileW(fileName.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-HANDLE FileCreate(const String& fileName, std::uint16_t createMode) {
-  DWORD share = 0;
-  if (!ShareModeOf(createMode, share)) return INVALID_HANDLE_VALUE;
-  const DWORD disposition = (createMode & fmCreateNew) ? CREATE_NEW : CREATE_ALWAYS;
-  return ::CreateFileW(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, disposition,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-// The full path for a message; the path as given when it cannot be expanded.
-String ExpandFileName(const String& fileName) {
-  wchar_t buffer[MAX_PATH];
-  DWORD length = ::GetFullPathNameW(fileName.c_str(), MAX_PATH, buffer, nullptr);
-  if (length == 0) return fileName;
-  if (length < MAX_PATH) return String(buffer, length);
-  String full(length, L'\0');
-  length = ::GetFullPathNameW(fileName.c_str(), length, full.data(), nullptr);
-  if (length == 0 || length >= full.size()) return fileName;
-  full.resize(length);
-  return full;
-}
-
-UniqueHandle OpenOrCreate(const String& fileName, std::uint16_t mode) {
-  if ((mode & fmCreate) == fmCreate) {
-    std::uint16_t createMode = mode & 0xFF;
-    if (createMode == 0xFF) createMode = fmShareExclusive;
-    UniqueHandle handle(FileCreate(fileName, createMode));
-    if (!handle) {
-      const DWORD error = ::GetLastError();
-      throw MakeFileCreateError(ExpandFileName(fileName), error);
-    }
-    return handle;
-  }
-  UniqueHandle handle(FileOpen(fileName, mode));
-  if (!handle) {
-    const DWORD error = ::GetLastError();
-    throw MakeFileOpenError(ExpandFileName(fileName), error);
-  }
-  return handle;
+// A mode the file functions refuse: nothing is called, and the error says why.
+UniqueHandle InvalidMode() noexcept {
+  ::SetLastError(ERROR_INVALID_PARAMETER);
+  return UniqueHandle(INVALID_HANDLE_VALUE);
 }
 
 }  // namespace
@@ -70,6 +30,47 @@ bool OpenModeToAccess(std::uint16_t mode, DWORD& access, DWORD& share) noexcept 
   if (accessIndex >= std::size(kAccess)) return false;
   access = kAccess[accessIndex];
   return ShareModeOf(mode, share);
+}
+
+UniqueHandle FileOpen(const String& path, std::uint16_t mode) {
+  DWORD access = 0;
+  DWORD share = 0;
+  if (!OpenModeToAccess(mode, access, share)) return InvalidMode();
+  return UniqueHandle(
+      ::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+UniqueHandle FileCreate(const String& path, std::uint16_t createMode) {
+  DWORD share = 0;
+  if (!ShareModeOf(createMode, share)) return InvalidMode();
+  const DWORD disposition = (createMode & fmCreateNew) ? CREATE_NEW : CREATE_ALWAYS;
+  return UniqueHandle(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, disposition,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+UniqueHandle OpenOrCreateFile(const String& path, std::uint16_t mode) {
+  if ((mode & fmCreate) == fmCreate) {
+    std::uint16_t createMode = mode & 0xFF;
+    if (createMode == 0xFF) createMode = fmShareExclusive;
+    UniqueHandle handle = FileCreate(path, createMode);
+    if (!handle) {
+      const DWORD error = ::GetLastError();
+      throw MakeFileCreateError(ExpandFileName(path), error);
+    }
+    return handle;
+  }
+  UniqueHandle handle = FileOpen(path, mode);
+  if (!handle) {
+    const DWORD error = ::GetLastError();
+    throw MakeFileOpenError(ExpandFileName(path), error);
+  }
+  return handle;
+}
+
+String ExpandFileName(const String& path) {
+  const String full = QuerySizedText(
+      [&path](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
+  return full.empty() ? path : full;
 }
 
 int THandleStream::Read(void* buffer, int count) {
@@ -114,7 +115,7 @@ void THandleStream::SetSize(std::int64_t size) {
 }
 
 TFileStream::TFileStream(const String& fileName, std::uint16_t mode, std::uint32_t /*rights*/)
-    : TFileStream(OpenOrCreate(fileName, mode), fileName) {}
+    : TFileStream(OpenOrCreateFile(fileName, mode), fileName) {}
 
 TFileStream::TFileStream(UniqueHandle handle, String fileName) noexcept
     : THandleStream(handle.get()), FOwnedHandle(std::move(handle)), FFileName(std::move(fileName)) {}

@@ -29,6 +29,26 @@ inline constexpr std::uint16_t fmCreateNew = 0x0004;
 // access is 3 or whose sharing is above fmShareDenyNone.
 bool OpenModeToAccess(std::uint16_t mode, DWORD& access, DWORD& share) noexcept;
 
+// Opens an existing file by the path as given, with the access and sharing of
+// the open mode. An invalid handle on failure (see GetLastError); an invalid
+// mode calls nothing and sets ERROR_INVALID_PARAMETER.
+UniqueHandle FileOpen(const String& path, std::uint16_t mode);
+
+// Creates a file for reading and writing, or truncates an existing one, with
+// the sharing of the create mode; with fmCreateNew an existing file fails.
+// An invalid handle on failure (see GetLastError); sharing above
+// fmShareDenyNone calls nothing and sets ERROR_INVALID_PARAMETER.
+UniqueHandle FileCreate(const String& path, std::uint16_t createMode);
+
+// How the file streams open their file: with fmCreate (high byte 0xFF) the
+// low byte is the create mode (0xFF meaning share nothing), otherwise the
+// whole is the open mode. Failures raise EFCreateError or EFOpenError with
+// the full path and the system's text for the error.
+UniqueHandle OpenOrCreateFile(const String& path, std::uint16_t mode);
+
+// The full path (GetFullPathNameW); the path as given when it cannot be expanded.
+String ExpandFileName(const String& path);
+
 // Reads, writes and seeks a handle it does not own. A failed ReadFile or
 // WriteFile raises EOSError with the system's code (a broken pipe reads as
 // the end of the data).

@@ -1,5 +1,7 @@
 #include "Registry.h"
 
+#include <algorithm>
+
 #include "Format.h"
 
 namespace Rtl {
@@ -77,22 +79,26 @@ bool TRegistry::ValueExists(const String& name) {
   return QueryValue(name, info);
 }
 
-void TRegistry::ReadData(const String& name, void* buffer, DWORD size) {
+DWORD TRegistry::ReadData(const String& name, void* buffer, DWORD size) {
   DWORD type = REG_NONE;
   DWORD got = size;
   if (CheckResult(::RegQueryValueExW(FCurrentKey.get(), name.c_str(), nullptr, &type,
                                      static_cast<BYTE*>(buffer), &got)) != ERROR_SUCCESS)
     RaiseRegistry(kGetFailed, name);
+  return got;
 }
 
 String TRegistry::ReadString(const String& name) {
   ValueInfo info;
   if (!QueryValue(name, info)) return {};
   if (info.type != REG_SZ && info.type != REG_EXPAND_SZ) RaiseRegistry(kInvalidType, name);
-  // Room for a terminator the stored data may lack.
+  // Any writer may store any byte count: the text is the whole characters
+  // that were read, up to the first NUL. A trailing odd byte is no character,
+  // and the stored data need not end with a terminator.
   String text(info.size / sizeof(wchar_t) + 1, L'\0');
-  ReadData(name, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)));
-  text.resize(text.find(L'\0'));
+  const DWORD got = ReadData(name, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)));
+  text.resize(std::min<std::size_t>(got / sizeof(wchar_t), text.size()));
+  text.resize(std::min(text.find(L'\0'), text.size()));
   return text;
 }
 

@@ -68,7 +68,8 @@ class TRegistry {
   bool IsRelative(const String& key) const noexcept { return key.empty() || key.front() != L'\\'; }
   HKEY BaseKey(bool relative) const noexcept;
   bool QueryValue(const String& name, ValueInfo& info);
-  void ReadData(const String& name, void* buffer, DWORD size);
+  // Answers the byte count read.
+  DWORD ReadData(const String& name, void* buffer, DWORD size);
   // A value of fixed size and kind: missing "Failed to get data", other kind or size "Invalid data type".
   template <typename T>
   T ReadFixed(const String& name, DWORD type);

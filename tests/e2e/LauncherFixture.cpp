@@ -20,7 +20,18 @@ void DeleteFileWhenFree(const Rtl::String& path) {
   }
 }
 
-void DeleteInstallKey() { ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kInstallKey); ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kInstallKey); }
+// In both views: a key that a test wrote for a 32-bit installer would be found
+// by every later test.
+void DeleteInstallKey() {
+  for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+    Rtl::UniqueRegKey key;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, KEY_ALL_ACCESS | view, key.put()) != ERROR_SUCCESS)
+      continue;
+    ::RegDeleteTreeW(key.get(), nullptr);
+    key.reset();
+    ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, view, 0);
+  }
+}
 
 }  // namespace
 
@@ -60,9 +71,9 @@ Rtl::String LauncherFixture::ProductRecordPath(const Rtl::String& productPath) {
   return productPath.substr(0, productPath.rfind(L'.')) + L".record.txt";
 }
 
-void LauncherFixture::SetInstallPath(const std::optional<Rtl::String>& installPath) {
+void LauncherFixture::SetInstallPath(const std::optional<Rtl::String>& installPath, REGSAM view) {
   Rtl::UniqueRegKey key;
-  LONG result = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+  LONG result = ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kInstallKey, 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr,
                                   key.put(), nullptr);
   ASSERT_EQ(result, ERROR_SUCCESS);
   if (!installPath) return;

@@ -18,7 +18,9 @@ class LauncherFixture : public ::testing::Test {
   void TearDown() override;
 
   // Creates the install key; writes InstallPath as REG_SZ, or leaves it absent.
-  void SetInstallPath(const std::optional<Rtl::String>& installPath);
+  // The view is this program's own (0), or the one an installer of the other
+  // word size writes to (KEY_WOW64_32KEY, KEY_WOW64_64KEY).
+  void SetInstallPath(const std::optional<Rtl::String>& installPath, REGSAM view = 0);
 
   // Starts the launcher and answers its message box.
   MessageBoxSeen RunLauncher();

@@ -170,6 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
         HostCase{"TricksAsUnderWine5", std::nullopt, L"5.0", {},
                  {{L"Trick:4.0", L"False"}, {L"Trick:5.0", L"False"}, {L"Trick:6.0", L"True"},
                   {L"Trick:always", L"True"}}},
+        // An override that is no version fails the first question only; the
+        // detected Wine version answers from then on.
+        HostCase{"TricksOverrideOutOfRangeFailsOnce", std::nullopt, L"70000.1", {},
+                 {{L"Trick:99.0", L"ERangeError: Range check error"},
+                  {L"Trick:99.0", L"True"},
+                  {L"Trick:1.0", L"False"},
+                  {L"Trick:always", L"True"}}},
         HostCase{"TricksVersionOutsideWine", L"False", L"5.0", {}, {{L"Trick:6.0", L"False"}}},
         HostCase{"ChromeOS", std::nullopt, std::nullopt,
                  {{L"ANDROID_STORAGE", L"/storage/emulated/0"}, {L"ANDROID_ROOT", L"/system"}},

@@ -3,8 +3,10 @@
 #include "InfoPlistPatch.h"
 #include "core/OrnSysUtilsLongPath.h"
 #include "runtime/Exceptions.h"
+#include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
 #include "support/TestFolders.h"
+#include "support/TestHostShell.h"
 
 namespace {
 
@@ -140,6 +142,69 @@ class TFailingStream : public Rtl::TStream {
   Rtl::TStream& FTarget;
   int FLeft;
 };
+
+// The wrapper's Info.plist may be a host link into files shared between
+// wrappers. The file that the link names is patched, through a temporary file
+// beside it; the link stays a link. The wrapper's folder is Contents, the
+// shared one shared; links are made in the order given.
+struct LinkCase {
+  const char* name;
+  std::vector<std::pair<String, String>> links;  // link (below the test folder), its target as ln -s takes it
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class InfoPlistPatchThroughLink : public ::testing::TestWithParam<LinkCase> {
+ protected:
+  void SetUp() override {
+    for (const wchar_t* name : {L"Contents", L"shared"})
+      ASSERT_TRUE(::CreateDirectoryW((FFolder / name).c_str(), nullptr));
+    OrnTest::WriteFileBytes(Target(), FOriginal);
+    for (const auto& [link, target] : GetParam().links) OrnTest::MakeHostSymlink(FFolder.Path(), target, link);
+  }
+
+  String PlistPath() const { return FFolder / L"Contents\\Info.plist"; }
+  String Target() const { return FFolder / L"shared\\real.plist"; }
+  bool IsHostLink(const String& relative) const {
+    return OrnTest::RunHostCommand(FFolder.Path(), L"test -L '" + relative + L"'") == 0;
+  }
+  void ExpectLinksAndNoTemporaryFiles() const {
+    for (const auto& [link, target] : GetParam().links) EXPECT_TRUE(IsHostLink(link)) << Rtl::WideToUtf8(link);
+    for (const wchar_t* name : {L"Contents\\", L"shared\\"})
+      for (const String& entry : FolderEntries(FFolder / name))
+        EXPECT_EQ(entry.find(L".tmp"), String::npos) << "temporary file left: " << Rtl::WideToUtf8(entry);
+  }
+
+  OrnTest::LinkTempFolder FFolder;
+  const std::string FOriginal = Plist("\t" + kPlaceholder, "\r\n");
+};
+
+TEST_P(InfoPlistPatchThroughLink, PatchesTheFileTheLinkNamesAndKeepsTheLink) {
+  ASSERT_TRUE(Launcher::PatchInfoPlist(kOnC, PlistPath()));
+  EXPECT_EQ(OrnTest::ReadFileBytes(Target()), Plist("\t" + kEntryOnC, "\n"));
+  ExpectLinksAndNoTemporaryFiles();
+}
+
+TEST_P(InfoPlistPatchThroughLink, FailedSaveLeavesTheFileAndTheLink) {
+  EXPECT_THROW(Launcher::PatchInfoPlist(kOnC, PlistPath(),
+                                        [](Rtl::TStream& file) -> std::unique_ptr<Rtl::TStream> {
+                                          return std::make_unique<TFailingStream>(file, 60);
+                                        }),
+               Rtl::EOSError);
+  EXPECT_EQ(OrnTest::ReadFileBytes(Target()), FOriginal);
+  ExpectLinksAndNoTemporaryFiles();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, InfoPlistPatchThroughLink,
+    ::testing::Values(LinkCase{"ToAnotherFolder", {{L"Contents/Info.plist", L"../shared/real.plist"}}},
+                      LinkCase{"ThroughALinkedFolder",
+                               {{L"Contents/Resources", L"../shared"},
+                                {L"Contents/Info.plist", L"Resources/real.plist"}}},
+                      LinkCase{"Chain",
+                               {{L"shared/middle.plist", L"real.plist"},
+                                {L"Contents/Info.plist", L"../shared/middle.plist"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InfoPlistPatchFailures, FailureInTheMiddleOfTheSaveLeavesTheFileAsItWas) {
   OrnTest::TempFolder folder;

@@ -3,6 +3,7 @@
 #include "core/OrnClasses.h"
 #include "core/OrnSysUtilsLongPath.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Format.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -48,6 +49,45 @@ TEST(OrnFileStream, MissingFileRaisesOpenErrorWithTheExpandedLongForm) {
   } catch (const Rtl::EFOpenError& e) {
     EXPECT_EQ(e.Message(), L"Cannot open file \"" + Orn::ExpandFileNameLong(path) + L"\". " + Rtl::SysErrorMessage(2));
     EXPECT_EQ(Orn::ExpandFileNameLong(path).rfind(L"\\\\?\\", 0), 0u);
+  }
+}
+
+// Access 3, sharing above 0x40, and a create mode with such sharing: both
+// file streams touch no file, and the message gives the reason rather than
+// an earlier error.
+TEST(FileStreams, InvalidModeIsAnIncorrectParameter) {
+  OrnTest::TempFolder folder;
+  const String path = folder / L"exists.txt";
+  OrnTest::WriteFileBytes(path, "x");
+  struct Stream {
+    const char* name;
+    void (*open)(const String& path, std::uint16_t mode);
+  };
+  const Stream streams[] = {
+      {"TFileStream", [](const String& p, std::uint16_t mode) { Rtl::TFileStream stream(p, mode); }},
+      {"TOrnFileStream", [](const String& p, std::uint16_t mode) { TOrnFileStream stream(p, mode); }},
+  };
+  struct Case {
+    std::uint16_t mode;
+    const wchar_t* format;
+  };
+  const Case cases[] = {{0x0003, L"Cannot open file \"%s\". %s"},
+                        {0x0050, L"Cannot open file \"%s\". %s"},
+                        {0x00F2, L"Cannot open file \"%s\". %s"},
+                        {Rtl::fmCreate | 0x0050, L"Cannot create file \"%s\". %s"}};
+  for (const Stream& stream : streams) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(stream.name) + " mode " + std::to_string(c.mode));
+      ::SetLastError(ERROR_SUCCESS);
+      try {
+        stream.open(path, c.mode);
+        ADD_FAILURE() << "no exception";
+      } catch (const Rtl::Exception& e) {
+        EXPECT_EQ(e.Message(), Rtl::Format(c.format, {Orn::ExpandFileNameLong(path),
+                                                      Rtl::SysErrorMessage(ERROR_INVALID_PARAMETER)}));
+      }
+      EXPECT_EQ(OrnTest::ReadFileBytes(path), "x");
+    }
   }
 }
 

@@ -83,6 +83,39 @@ TEST_F(RegistryHelpers, ReadStringTakesPlainAndExpandableTextAsStored) {
   EXPECT_EQ(Orn::RegReadString(FKey.Root(), FKey.Path(), L"Absent"), L"");
 }
 
+// Text values as a careless writer may store them: odd byte counts, no
+// terminator, a NUL inside. Whole characters are read up to the first NUL; a
+// trailing odd byte is not a character.
+TEST_F(RegistryHelpers, ReadStringTakesTheWholeCharactersOfAnyStoredSize) {
+  struct Case {
+    const char* name;
+    DWORD type;
+    std::vector<BYTE> bytes;
+    const wchar_t* text;
+  };
+  const Case cases[] = {
+      {"ThreeBytes", REG_SZ, {'A', 0, 'B'}, L"A"},
+      {"ThreeBytesExpandable", REG_EXPAND_SZ, {'A', 0, 'B'}, L"A"},
+      {"OneByte", REG_SZ, {'A'}, L""},
+      {"NoBytes", REG_SZ, {}, L""},
+      {"NoTerminator", REG_SZ, {'A', 0, 'B', 0}, L"AB"},
+      {"NoTerminatorOddByte", REG_EXPAND_SZ, {'A', 0, 'B', 0, 'C'}, L"AB"},
+      {"NulInside", REG_SZ, {'A', 0, 0, 0, 'B', 0, 0, 0}, L"A"},
+      {"OnlyTerminator", REG_SZ, {0, 0}, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const String name = Rtl::Utf8ToWide(c.name);
+    RawSet(FKey.Root(), FKey.Path(), name, c.type, c.bytes.data(), static_cast<DWORD>(c.bytes.size()));
+    EXPECT_EQ(Orn::RegReadString(FKey.Root(), FKey.Path(), name), c.text);
+    EXPECT_EQ(Orn::RegReadStringDef(FKey.Root(), FKey.Path(), name, L"default"), c.text);
+    Orn::TOrnRegistryLX registry(KEY_READ);
+    registry.SetRootKey(FKey.Root());
+    registry.GotoKey(FKey.Path(), /*mayCreate=*/false);
+    EXPECT_EQ(registry.ReadStringDef(name, L"default"), c.text);
+  }
+}
+
 TEST_F(RegistryHelpers, ReadBoolDefOnTextValueIsAnInvalidType) {
   RawSetString(FKey.Root(), FKey.Path(), L"OrnivoxTestedLXUtils", L"True");
   EXPECT_EQ(MessageOf<Rtl::ERegistryException>(
@@ -144,6 +177,55 @@ TEST_F(RegistryHelpers, EmptyKeyPathFailsTheUnitsAssertion) {
   for (const auto& call : calls) {
     const String message = MessageOf<Rtl::EAssertionFailed>(call);
     EXPECT_EQ(message.rfind(L"Assertion failure (lib\\OrnLX\\OrnLXRegistry, line ", 0), 0u) << Rtl::WideToUtf8(message);
+  }
+}
+
+// Installers of either word size write HKLM\Software in their own view; a
+// value function reads the view it is asked for. The test key lies in both.
+class RegistryViews : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (const REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+      Rtl::UniqueRegKey key;
+      if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, FPath.c_str(), 0, KEY_ALL_ACCESS | view, key.put()) != ERROR_SUCCESS)
+        continue;
+      ::RegDeleteTreeW(key.get(), nullptr);
+      key.reset();
+      ::RegDeleteKeyExW(HKEY_LOCAL_MACHINE, FPath.c_str(), view, 0);
+    }
+  }
+
+  void Write(REGSAM view, const String& name, const String& value) {
+    Rtl::UniqueRegKey key;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, FPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr,
+                                key.put(), nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(::RegSetValueExW(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                               static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
+
+  const String FPath = L"Software\\OrnTests\\Views" + std::to_wstring(::GetCurrentProcessId());
+};
+
+TEST_F(RegistryViews, EachViewReadsItsOwnValues) {
+  Write(KEY_WOW64_32KEY, L"Installer", L"32-bit");
+  Write(KEY_WOW64_64KEY, L"Installer", L"64-bit");
+  Write(KEY_WOW64_32KEY, L"Only32", L"x");
+  const wchar_t* const own = sizeof(void*) == 8 ? L"64-bit" : L"32-bit";
+  struct Case {
+    Orn::TRegistryView view;
+    const wchar_t* installer;
+    bool only32;
+  };
+  for (const Case& c : {Case{Orn::TRegistryView::Registry32, L"32-bit", true},
+                        Case{Orn::TRegistryView::Registry64, L"64-bit", false},
+                        Case{Orn::TRegistryView::Default, own, sizeof(void*) == 4}}) {
+    SCOPED_TRACE(testing::PrintToString(String(c.installer)));
+    EXPECT_EQ(Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, FPath, L"Installer", L"none", c.view), c.installer);
+    EXPECT_EQ(Orn::RegReadString(HKEY_LOCAL_MACHINE, FPath, L"Installer", c.view), c.installer);
+    EXPECT_EQ(Orn::RegValueExists(HKEY_LOCAL_MACHINE, FPath, L"Only32", c.view), c.only32);
+    EXPECT_EQ(Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, FPath, L"Only32", L"none", c.view), c.only32 ? L"x" : L"none");
   }
 }
 

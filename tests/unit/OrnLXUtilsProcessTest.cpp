@@ -73,6 +73,19 @@ ORN_TEST_CHILD(SleepMs) {
   return 0;
 }
 
+// Exit code 1 when the handle value (decimal) names the write end of a pipe
+// in this process, which it can only have inherited; 0 otherwise.
+ORN_TEST_CHILD(HoldsPipeWriteEnd) {
+  const auto handle = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(std::stoull(args.at(0))));
+  for (const DWORD standard : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE})
+    if (::GetStdHandle(standard) == handle) return 0;
+  DWORD flags = 0;
+  if (::GetFileType(handle) != FILE_TYPE_PIPE || !::GetNamedPipeInfo(handle, &flags, nullptr, nullptr, nullptr))
+    return 0;
+  // An anonymous pipe's write end is its client end.
+  return (flags & PIPE_SERVER_END) ? 0 : 1;
+}
+
 // --- Helpers --------------------------------------------------------------
 
 struct Captured {
@@ -256,6 +269,87 @@ INSTANTIATE_TEST_SUITE_P(
                       StdInputCase{"OneCharacter", L"x"},
                       StdInputCase{"OneMegabyte", String(512 * 1024, L'q')}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another thread may start a process that inherits handles at any moment.
+// Were the input pipe's write end inheritable for an instant, such a process
+// could hold it, and the reader of the pipe would never see its input end.
+// The runner reaches CreatePipe through this executable's import slot; the
+// test swaps the slot so that a process inheriting handles starts in the very
+// moment after the pipe is made.
+using CreatePipeRoutine = decltype(&::CreatePipe);
+#ifdef _WIN64
+extern "C" CreatePipeRoutine gCreatePipeImport asm("__imp_CreatePipe");
+#else
+extern "C" CreatePipeRoutine gCreatePipeImport asm("__imp__CreatePipe@16");
+#endif
+
+class ImportSlotSwap {
+ public:
+  ImportSlotSwap(CreatePipeRoutine& slot, CreatePipeRoutine replacement) : FSlot(slot), FSaved(slot) {
+    Write(replacement);
+  }
+  ImportSlotSwap(const ImportSlotSwap&) = delete;
+  ImportSlotSwap& operator=(const ImportSlotSwap&) = delete;
+  ~ImportSlotSwap() { Write(FSaved); }
+
+ private:
+  void Write(CreatePipeRoutine value) {
+    DWORD protection = 0;
+    EXPECT_TRUE(::VirtualProtect(&FSlot, sizeof FSlot, PAGE_READWRITE, &protection));
+    FSlot = value;
+    ::VirtualProtect(&FSlot, sizeof FSlot, protection, &protection);
+  }
+
+  CreatePipeRoutine& FSlot;
+  CreatePipeRoutine FSaved;
+};
+
+// Starts the witness child, inheriting handles, and answers its exit code.
+DWORD WitnessInherits(HANDLE writeEnd) {
+  STARTUPINFOW record = Orn::InitStartupInfo(SW_HIDE);
+  String commandLine =
+      ChildCommandLine(L"HoldsPipeWriteEnd", {std::to_wstring(reinterpret_cast<UINT_PTR>(writeEnd))});
+  PROCESS_INFORMATION info{};
+  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, /*bInheritHandles=*/TRUE, 0, nullptr, nullptr,
+                        &record, &info)) {
+    ADD_FAILURE() << "witness not started: " << ::GetLastError();
+    return STILL_ACTIVE;
+  }
+  return WaitAndGetExitCode(Rtl::UniqueProcessInfo::Adopt(info));
+}
+
+struct PipeMoment {
+  static inline CreatePipeRoutine RealCreatePipe = nullptr;
+  static inline std::vector<DWORD> Witnessed;
+
+  static BOOL WINAPI CreatePipeThenStartWitness(PHANDLE readEnd, PHANDLE writeEnd, LPSECURITY_ATTRIBUTES attributes,
+                                                DWORD size) {
+    const BOOL made = RealCreatePipe(readEnd, writeEnd, attributes, size);
+    if (made) Witnessed.push_back(WitnessInherits(*writeEnd));
+    return made;
+  }
+};
+
+TEST(LaunchProcessInputPipe, AProcessStartedAsThePipeIsMadeGetsNoWriteEnd) {
+  {
+    // The witness does see a write end that may be inherited.
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    Rtl::UniqueHandle readEnd, writeEnd;
+    ASSERT_TRUE(::CreatePipe(readEnd.put(), writeEnd.put(), &inherit, 0));
+    ASSERT_EQ(WitnessInherits(writeEnd.get()), 1u);
+  }
+  PipeMoment::RealCreatePipe = gCreatePipeImport;
+  PipeMoment::Witnessed.clear();
+  Captured run;
+  {
+    ImportSlotSwap swap(gCreatePipeImport, &PipeMoment::CreatePipeThenStartWitness);
+    run = LaunchCaptured(ChildCommandLine(L"EchoStdIn"), L"", nullptr, L"input");
+  }
+  EXPECT_EQ(PipeMoment::Witnessed, std::vector<DWORD>{0});
+  EXPECT_EQ(run.exitCode, 0u);
+  const String input = L"input";
+  EXPECT_EQ(run.output, std::string(reinterpret_cast<const char*>(input.data()), input.size() * sizeof(wchar_t)));
+}
 
 TEST(LaunchProcessOptions, StdInputWithAnotherUserIsRefused) {
   STARTUPINFOW record = Orn::InitStartupInfo(SW_HIDE);

@@ -2,6 +2,8 @@
 // are resolved to their final path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/OrnSysUtilsLongPath.h"
 #include "runtime/TextConvert.h"
 #include "support/TestFolders.h"
@@ -62,6 +64,63 @@ TEST(LongFileNamePrefixLength, CountsUtf16Units) {
   ASSERT_EQ(path.size(), 249u);
   EXPECT_EQ(Orn::LongFileName(path, false), L"\\\\?\\" + path);
 }
+
+// A long drive path may be written with slashes, "." and ".." as any path
+// may; the extended-length form takes names literally, so the long form is
+// the normal full path. The file and folder exist; every spelling finds them.
+struct SpellingCase {
+  const char* name;
+  String (*spell)(const String& folder, const String& file);
+};
+
+void PrintTo(const SpellingCase& c, std::ostream* os) { *os << c.name; }
+
+String WithSlashes(const String& path) {
+  String result = path;
+  std::replace(result.begin(), result.end(), L'\\', L'/');
+  return result;
+}
+
+class LongFileNameSpellings : public ::testing::TestWithParam<SpellingCase> {
+ protected:
+  void SetUp() override {
+    FLongFolder = OrnTest::MakeLongFolder(FFolder.Path());
+    ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + FLongFolder + L"sub").c_str(), nullptr));
+    OrnTest::WriteFileBytes(FLongFolder + L"file.txt", "data");
+  }
+
+  OrnTest::TempFolder FFolder;
+  String FLongFolder;  // with a trailing backslash
+};
+
+TEST_P(LongFileNameSpellings, ReachTheEntryThroughTheNormalFullPath) {
+  const SpellingCase& c = GetParam();
+  const String file = c.spell(FLongFolder, L"file.txt");
+  const String folder = c.spell(FLongFolder, L"sub");
+  ASSERT_GT(file.size(), Orn::cLongFileNameThreshold);
+  EXPECT_EQ(Orn::LongFileName(file, /*ResolveLink=*/false), L"\\\\?\\" + FLongFolder + L"file.txt");
+  EXPECT_TRUE(Orn::FileExistsLong(file, /*FollowLink=*/true));
+  EXPECT_TRUE(Orn::DirectoryExistsLong(folder, /*FollowLink=*/true));
+  EXPECT_TRUE(Orn::FileOpenLong(file, 0x20));
+  EXPECT_EQ(Orn::ExpandFileNameLong(file), L"\\\\?\\" + FLongFolder + L"file.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, LongFileNameSpellings,
+    ::testing::Values(
+        SpellingCase{"Slashes", [](const String& folder, const String& name) { return WithSlashes(folder + name); }},
+        SpellingCase{"DotDot",
+                     [](const String& folder, const String& name) { return folder + L"sub\\..\\" + name; }},
+        SpellingCase{"DotDotOfAMissingFolder",
+                     [](const String& folder, const String& name) { return folder + L"missing\\..\\" + name; }},
+        SpellingCase{"Dots", [](const String& folder, const String& name) { return folder + L".\\.\\" + name; }},
+        SpellingCase{"DoubledBackslashes",
+                     [](const String& folder, const String& name) { return folder + L"\\" + name; }},
+        SpellingCase{"SlashesAndDotDot",
+                     [](const String& folder, const String& name) {
+                       return WithSlashes(folder + L"sub\\.\\..\\" + name);
+                     }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Links are made on the host side. Wine 8 marks a host link to a folder as a
 // reparse point (attributes 0x410), but a host link to a file shows the
