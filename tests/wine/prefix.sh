@@ -113,18 +113,28 @@ copy_prefix() {
   done
 }
 
-# A persistent server, the prefix's services and its desktop. Wine ends the
-# desktop (explorer) a second after its last other user, and a program that
-# opens a window then starts it again as its own child; so a program that
-# keeps a window open (notepad) holds it for the whole session. The server's
-# id is kept for wine-run.sh's check.
+# Whether a notepad window of the Unix process $1 is on the display.
+has_notepad_window() {
+  for w in $(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*("notepad\.exe".*/\1/p'); do
+    if xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $1\$"; then return 0; fi
+  done
+  return 1
+}
+
+# A persistent server, the prefix's services and its desktop, all with their
+# output on /dev/null. Wine ends the desktop process (explorer) a second
+# after its last user leaves, and a program that then opens a window starts
+# it again as its own child, holding that program's output (ctest's pipe) for
+# as long as the desktop lives. So a program that keeps a window open
+# (notepad) holds the desktop for the whole session; the prefix is ready once
+# that window is there. The server's id is kept for wine-run.sh's check.
 start_prefix() {
   p=$1
   WINEPREFIX="$p" "$wineserver" -p </dev/null >/dev/null 2>&1
   WINEPREFIX="$p" "$loader" wineboot </dev/null >/dev/null 2>&1
   WINEPREFIX="$p" "$loader" notepad </dev/null >/dev/null 2>&1 &
   i=0
-  until process_of "$p" 'explorer\.exe /desktop' >/dev/null; do
+  until keeper=$(process_of "$p" 'notepad\.exe') && has_notepad_window "$keeper"; do
     i=$((i + 1))
     if [ $i -gt 120 ]; then fail "the desktop of $p did not start"; fi
     sleep 0.5
