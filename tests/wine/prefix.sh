@@ -3,9 +3,10 @@
 #   prefix.sh setup    SESSION LOADER PREFIX_NAME...
 #   prefix.sh teardown SESSION LOADER
 # setup starts an Xvfb display, makes the first named prefix with wineboot and
-# the others as copies of it, and gives each prefix a persistent wineserver and
-# its services, started with their output on /dev/null (a service that
-# inherits ctest's pipe keeps ctest waiting). SESSION/ready marks it up.
+# the others as copies of it, and gives each prefix a persistent wineserver,
+# its services and its desktop, started with their output on /dev/null (a
+# process that inherits ctest's pipe keeps ctest waiting). SESSION/ready
+# marks it up; SESSION/prefixes/NAME.server holds each server's id.
 #
 # The session belongs to the process that ran setup (ctest). While that
 # process lives, another setup in the same build folder refuses and another
