@@ -1,6 +1,11 @@
 #include "ProgramUnits.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "OrnLX/OrnLXUtils.h"
 #include "core/OrnSysUtils.h"
@@ -21,9 +26,9 @@ class UnitStack {
   ~UnitStack() {
     for (auto it = FFinalizers.rbegin(); it != FFinalizers.rend(); ++it) (*it)();
   }
-  void Start(void (*initialize)(), void (*finalize)() noexcept) {
-    initialize();
-    FFinalizers.push_back(finalize);
+  void Start(const ProgramUnit& unit) {
+    unit.Initialize();
+    FFinalizers.push_back(unit.Finalize);
   }
 
  private:
@@ -36,27 +41,42 @@ int ReportUnhandled() noexcept {
   } catch (const Rtl::Exception& e) {
     ShowUnhandledError(e.ClassName(), e.Message());
   } catch (const std::exception& e) {
-    ShowUnhandledError(Rtl::Utf8ToWide(typeid(e).name()), Rtl::Utf8ToWide(e.what()));
+    ShowUnhandledError(StandardErrorClassName(e), Rtl::Utf8ToWide(e.what()));
   } catch (...) {
     ShowUnhandledError(L"Exception", L"Unknown exception");
   }
   return 1;
 }
 
+constexpr ProgramUnit kLibraryUnits[] = {
+    {&Orn::OrnSysUtils::Initialize, &Orn::OrnSysUtils::Finalize},
+    {&Orn::OrnLXUtils::Initialize, &Orn::OrnLXUtils::Finalize},
+};
+
 }  // namespace
+
+std::span<const ProgramUnit> LibraryUnits() noexcept { return kLibraryUnits; }
+
+Rtl::String StandardErrorClassName(const std::exception& error) {
+  // The type's name as the compiler records it is mangled ("St12length_error").
+  const char* mangled = typeid(error).name();
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> readable(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+  return Rtl::Utf8ToWide(status == 0 && readable ? readable.get() : mangled);
+}
 
 void ShowUnhandledError(const Rtl::String& className, const Rtl::String& message) {
   const Rtl::String text = className + L": " + message;
   ::MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-int RunWithUnits(const std::function<void()>& body) {
+int RunWithUnits(std::span<const ProgramUnit> units, const std::function<void()>& body) {
   int exitCode = 0;
   {
-    UnitStack units;
+    UnitStack started;
     try {
-      units.Start(&Orn::OrnSysUtils::Initialize, &Orn::OrnSysUtils::Finalize);
-      units.Start(&Orn::OrnLXUtils::Initialize, &Orn::OrnLXUtils::Finalize);
+      for (const ProgramUnit& unit : units) started.Start(unit);
       body();
     } catch (...) {
       exitCode = ReportUnhandled();
@@ -64,5 +84,7 @@ int RunWithUnits(const std::function<void()>& body) {
   }
   return exitCode;
 }
+
+int RunWithUnits(const std::function<void()>& body) { return RunWithUnits(LibraryUnits(), body); }
 
 }  // namespace Launcher

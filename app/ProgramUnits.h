@@ -2,18 +2,37 @@
 // the one path by which an unhandled error ends the program.
 #pragma once
 
+#include <exception>
 #include <functional>
+#include <span>
 
 #include "runtime/Types.h"
 
 namespace Launcher {
 
-// Starts the units, runs body, shuts the units down in reverse order.
-// An error escaping body (or a start-up) is shown as "Application Error" and
-// gives exit code 1; otherwise the result is 0.
+// One unit's start-up and shutdown.
+struct ProgramUnit {
+  void (*Initialize)();
+  void (*Finalize)() noexcept;
+};
+
+// The library's units in dependency order.
+std::span<const ProgramUnit> LibraryUnits() noexcept;
+
+// Starts the units in order, runs body, and shuts down in reverse order the
+// units whose start-up finished. An error escaping body or a start-up is
+// shown as "Application Error" before the shutdown and gives exit code 1;
+// otherwise the result is 0.
+int RunWithUnits(std::span<const ProgramUnit> units, const std::function<void()>& body);
+// The same with the library's units.
 int RunWithUnits(const std::function<void()>& body);
 
 // The unhandled-error box: task-modal, error icon, "ClassName: Message".
 void ShowUnhandledError(const Rtl::String& className, const Rtl::String& message);
+
+// The class name that box shows for an error that is not one of the
+// runtime's: the readable C++ name of its dynamic type, such as
+// "std::length_error".
+Rtl::String StandardErrorClassName(const std::exception& error);
 
 }  // namespace Launcher

@@ -48,15 +48,6 @@ InputPipe MakeFilledInputPipe(const String& text) {
   return pipe;
 }
 
-// Wine starts a native host program without a process handle and leaves the
-// rest of the record undefined: its thread "handle" may even be the value of
-// a handle that belongs to something else. Only a record with a process
-// handle is taken over.
-Rtl::UniqueProcessInfo AdoptStarted(const PROCESS_INFORMATION& info) noexcept {
-  if (!info.hProcess) return Rtl::UniqueProcessInfo();
-  return Rtl::UniqueProcessInfo::Adopt(info);
-}
-
 const wchar_t* FolderOrNull(const String& folder) noexcept { return folder.empty() ? nullptr : folder.c_str(); }
 
 Rtl::UniqueProcessInfo LaunchAsUser(STARTUPINFOW& startupInfo, const String& commandLine,
@@ -71,7 +62,7 @@ Rtl::UniqueProcessInfo LaunchAsUser(STARTUPINFOW& startupInfo, const String& com
                                  environmentBlock ? environmentBlock->data() : nullptr, FolderOrNull(workingFolder),
                                  &startupInfo, &info))
     Rtl::RaiseLastOSError();
-  return AdoptStarted(info);
+  return AdoptStartedProcess(info);
 }
 
 // CreateProcessW; answers 0 on success, else the thread's last error.
@@ -100,7 +91,7 @@ Rtl::UniqueProcessInfo LaunchAsCaller(STARTUPINFOW& startupInfo, const String& c
                              creationFlags | CREATE_UNICODE_ENVIRONMENT, &invokerBlock, info);
   }
   if (error != 0) Rtl::RaiseLastOSError(error);
-  return AdoptStarted(info);
+  return AdoptStartedProcess(info);
 }
 
 bool StartsHostShell(const String& commandLine) {
@@ -108,6 +99,11 @@ bool StartsHostShell(const String& commandLine) {
 }
 
 }  // namespace
+
+Rtl::UniqueProcessInfo AdoptStartedProcess(const PROCESS_INFORMATION& info) noexcept {
+  if (!info.hProcess) return Rtl::UniqueProcessInfo();
+  return Rtl::UniqueProcessInfo::Adopt(info);
+}
 
 STARTUPINFOW InitStartupInfo(WORD showWindow) noexcept {
   STARTUPINFOW startupInfo{};

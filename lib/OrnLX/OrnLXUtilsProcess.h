@@ -43,6 +43,13 @@ void SplitDomainUser(const String& userAccount, String& domain, String& user);
 // adding one). The given list is left unchanged.
 std::unique_ptr<TOrnStringList> MakeRunAsInvokerEnvironment(const TOrnStringList* environment);
 
+// Takes over the record that CreateProcessW (or CreateProcessWithLogonW)
+// filled. Wine starts a native host program (such as /bin/sh) without a
+// process handle and leaves the rest of the record undefined, its thread
+// "handle" possibly the value of a handle that belongs to something else:
+// such a record comes back empty (no handles, ids 0) and nothing is closed.
+Rtl::UniqueProcessInfo AdoptStartedProcess(const PROCESS_INFORMATION& info) noexcept;
+
 // Starts a process from a prepared start-up record. An empty working folder
 // inherits the caller's; a null environment inherits the caller's; an empty
 // user runs as the caller. A non-empty stdInputText is in the new process's

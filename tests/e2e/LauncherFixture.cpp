@@ -59,6 +59,9 @@ Rtl::String LauncherFixture::InstallProductBytes(const Rtl::String& folder, std:
   productPath += L"Vantrel.exe";
   FFilesMade.push_back(productPath);
   FFilesMade.push_back(ProductRecordPath(productPath));
+  // Else the wait for this start's record would end at once on that one.
+  if (!::DeleteFileW(ProductRecordPath(productPath).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+    Rtl::RaiseLastOSError();
   WriteFileBytes(productPath, bytes);
   return productPath;
 }

@@ -12,6 +12,11 @@
 
 namespace OrnTest {
 
+// The launcher's box text when the product file is not a program: Windows
+// error 193 with Wine's text for it, its insert left as it is and its final
+// period trimmed.
+inline const Rtl::String kNotAProgramText = L"EOSError: System Error.  Code: 193.\r\nBad EXE format for %1";
+
 class LauncherFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -26,8 +31,9 @@ class LauncherFixture : public ::testing::Test {
   MessageBoxSeen RunLauncher();
 
   // Puts the test product into the folder (made with its parents) as
-  // Vantrel.exe; the file, its record and the folders made are removed after
-  // the test. Answers the product's path.
+  // Vantrel.exe, and removes a record left there by an earlier start; the
+  // file, its record and the folders made are removed after the test.
+  // Answers the product's path.
   Rtl::String InstallTestProduct(const Rtl::String& folder);
   // Puts other bytes there as Vantrel.exe, cleaned up the same way.
   Rtl::String InstallProductBytes(const Rtl::String& folder, std::string_view bytes);

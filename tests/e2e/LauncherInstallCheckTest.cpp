@@ -115,8 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// With the product in place neither message appears, with or without a
-// trailing backslash (what follows the checks is not this test's business).
+// With a file in place of the product, with or without a trailing
+// backslash, both checks pass and the launcher goes on to start it, which
+// fails: the start's error, not a check's message, ends it.
 class LauncherInstallPresent : public LauncherFixture, public ::testing::WithParamInterface<const wchar_t*> {
  protected:
   TempFolder Folder;
@@ -131,7 +132,10 @@ TEST_P(LauncherInstallPresent, PassesBothChecks) {
   const MessageBoxSeen seen = RunLauncher();
 
   ASSERT_TRUE(seen.exited);
-  EXPECT_EQ(seen.text.find(L"cannot be found."), Rtl::String::npos) << Rtl::WideToUtf8(seen.text);
+  ASSERT_TRUE(seen.shown) << "the launcher ended without its box";
+  EXPECT_EQ(seen.caption, L"Application Error");
+  EXPECT_EQ(seen.text, kNotAProgramText);
+  EXPECT_EQ(seen.exitCode, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Installs, LauncherInstallPresent, ::testing::Values(L"", L"\\"),

@@ -17,12 +17,15 @@ struct StartCase {
   const wchar_t* installPath;    // what the registry says
   const wchar_t* commandLine;    // what the product is given
   const wchar_t* workingFolder;  // where the product starts
+  bool staleRecord = false;      // a record of an earlier start lies beside the product
 };
 
 class LauncherStartsProduct : public LauncherFixture, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(LauncherStartsProduct, StartsItQuotedInItsFolderAndEndsWithZero) {
   const StartCase& c = GetParam();
+  if (c.staleRecord)
+    WriteFileBytes(ProductRecordPath(InstallTestProduct(c.installFolder)), "a record of an earlier start\n");
   const Rtl::String productPath = InstallTestProduct(c.installFolder);
   SetInstallPath(Rtl::String(c.installPath));
   // The product inherits the launcher's environment, and so this variable.
@@ -45,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                   L"\"C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe\"", L"C:\\Program Files\\Ornivox\\Vantrel"},
         StartCase{"TrailingBackslash", L"C:\\Program Files\\Ornivox\\Vantrel", L"C:\\Program Files\\Ornivox\\Vantrel\\",
                   L"\"C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe\"", L"C:\\Program Files\\Ornivox\\Vantrel"},
-        StartCase{"DriveRoot", L"C:\\", L"C:\\", L"\"C:\\Vantrel.exe\"", L"C:\\"}),
+        StartCase{"DriveRoot", L"C:\\", L"C:\\", L"\"C:\\Vantrel.exe\"", L"C:\\"},
+        StartCase{"AfterAnEarlierStart", L"C:\\Program Files\\Ornivox\\Vantrel", L"C:\\Program Files\\Ornivox\\Vantrel",
+                  L"\"C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe\"", L"C:\\Program Files\\Ornivox\\Vantrel",
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A product that cannot be started ends the launcher through the
@@ -61,7 +67,7 @@ TEST_F(LauncherProductStartFailure, ProductThatCannotStartShowsTheSystemError) {
   ASSERT_TRUE(seen.exited);
   ASSERT_TRUE(seen.shown);
   EXPECT_EQ(seen.caption, L"Application Error");
-  EXPECT_EQ(seen.text.substr(0, 36), L"EOSError: System Error.  Code: 193.\r");
+  EXPECT_EQ(seen.text, kNotAProgramText);
   EXPECT_EQ(seen.exitCode, 1u);
 }
 

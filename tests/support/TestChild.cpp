@@ -1,5 +1,6 @@
 #include "support/TestChild.h"
 
+#include <cwchar>
 #include <map>
 #include <stdexcept>
 
@@ -20,8 +21,10 @@ std::map<String, ChildMain>& Children() {
 
 ChildRegistration::ChildRegistration(const wchar_t* name, ChildMain main) { Children()[name] = main; }
 
+bool SelectsChild(int argc, wchar_t** argv) noexcept { return argc >= 3 && std::wcscmp(argv[1], L"--orn-child") == 0; }
+
 bool RunSelectedChild(int argc, wchar_t** argv, int& exitCode) {
-  if (argc < 3 || String(argv[1]) != L"--orn-child") return false;
+  if (!SelectsChild(argc, argv)) return false;
   auto found = Children().find(argv[2]);
   if (found == Children().end()) {
     exitCode = 125;
@@ -72,7 +75,11 @@ String QuoteArgument(const String& arg) {
 }
 
 String ChildCommandLine(const String& name, const std::vector<String>& args) {
-  String line = QuoteArgument(TestExePath()) + L" --orn-child " + name;
+  return ChildCommandLineOf(TestExePath(), name, args);
+}
+
+String ChildCommandLineOf(const String& exePath, const String& name, const std::vector<String>& args) {
+  String line = QuoteArgument(exePath) + L" --orn-child " + name;
   for (const String& arg : args) line += L" " + QuoteArgument(arg);
   return line;
 }

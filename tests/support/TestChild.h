@@ -23,7 +23,9 @@ struct ChildRegistration {
   static ::OrnTest::ChildRegistration Name##_ChildRegistration(L## #Name, &Name##_ChildMain); \
   static int Name##_ChildMain([[maybe_unused]] const std::vector<::OrnTest::String>& args)
 
-// When argv selects a child ("--orn-child NAME args..."), runs it and sets exitCode.
+// Whether argv selects a child: "--orn-child NAME args...".
+bool SelectsChild(int argc, wchar_t** argv) noexcept;
+// When argv selects a child, runs it and sets exitCode.
 bool RunSelectedChild(int argc, wchar_t** argv, int& exitCode);
 
 // A child's report to its parent: the text as UTF-8 on standard output.
@@ -36,6 +38,8 @@ String TestExeFolder();
 
 // Command line that starts the named child of this binary with the arguments (each quoted).
 String ChildCommandLine(const String& name, const std::vector<String>& args = {});
+// The same for a copy of this binary at exePath.
+String ChildCommandLineOf(const String& exePath, const String& name, const std::vector<String>& args = {});
 
 // Quotes one argument for the command line the way CommandLineToArgvW splits it.
 String QuoteArgument(const String& arg);

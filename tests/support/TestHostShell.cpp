@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "OrnLX/OrnLXUtilsProcess.h"
+#include "runtime/Environment.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
 #include "support/TestChild.h"
@@ -43,8 +45,8 @@ int RunHostCommand(const String& folder, const String& command, unsigned timeout
   if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                         &info))
     throw std::runtime_error("the host shell could not be started");
-  // Wine hands back no handles for a host program; adopt whatever came.
-  Rtl::UniqueProcessInfo process = Rtl::UniqueProcessInfo::Adopt(info);
+  // Wine hands back no process handle for a host program: nothing to wait for.
+  const Rtl::UniqueProcessInfo process = Orn::AdoptStartedProcess(info);
 
   const ULONGLONG start = ::GetTickCount64();
   while (!Exists(markerPath)) {
@@ -59,6 +61,12 @@ int RunHostCommand(const String& folder, const String& command, unsigned timeout
 void MakeHostSymlink(const String& folder, const String& target, const String& linkName) {
   if (RunHostCommand(folder, L"ln -s " + ShellWord(target) + L" " + ShellWord(linkName)) != 0)
     throw std::runtime_error("the host link was not made");
+}
+
+String SessionPrefixPath(const String& name) {
+  const String session = Rtl::EnvironmentVariable(L"ORN_WINE_SESSION");
+  if (session.empty()) throw std::runtime_error("not started by wine-run.sh: ORN_WINE_SESSION is not set");
+  return session + L"/prefixes/" + name;
 }
 
 LinkTempFolder::~LinkTempFolder() {

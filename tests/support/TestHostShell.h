@@ -20,6 +20,11 @@ int RunHostCommand(const String& folder, const String& command, unsigned timeout
 // when ln fails.
 void MakeHostSymlink(const String& folder, const String& target, const String& linkName);
 
+// The host path of the named prefix of the test run's Wine session (named by
+// wine-run.sh in ORN_WINE_SESSION), for a child that must not run in this
+// test's prefix. Raises std::runtime_error outside a session.
+String SessionPrefixPath(const String& name);
+
 // A temporary folder for host links. Its links are removed on the host side
 // before the folder goes: deleting a link through Wine 8 deletes its target.
 class LinkTempFolder : public TempFolder {

@@ -2,12 +2,32 @@
 // tests run under the same process-wide settings.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "OrnLX/OrnLXUtils.h"
 #include "core/OrnSysUtils.h"
+#include "runtime/TextConvert.h"
+#include "runtime/WinApi.h"
 #include "support/TestChild.h"
 #include "support/TestRegistryRedirect.h"
 
+namespace {
+
+// A line before anything can fail: a run that ends without it never reached
+// the program. Children stay silent; their parents read their output.
+void SayStarted(const wchar_t* programPath) {
+  const std::wstring path = programPath;
+  const std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);  // npos + 1: the whole text
+  const std::string line = Rtl::WideToUtf8(name) + ": process " +
+                           std::to_string(::GetCurrentProcessId()) + " started, starting the units\n";
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
+  if (!OrnTest::SelectsChild(argc, argv)) SayStarted(argv[0]);
   int exitCode = 0;
   // A child that the parent prepared a registry for reads it from the start.
   OrnTest::ApplyRegistryRedirect();

@@ -16,20 +16,6 @@ const wchar_t* RootName(HKEY root) {
   throw Rtl::EArgumentException(L"only HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE are redirected");
 }
 
-Rtl::UniqueRegKey CreateKey(const Rtl::String& path) {
-  Rtl::UniqueRegKey key;
-  const LONG result =
-      ::RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr);
-  if (result != ERROR_SUCCESS) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
-  return key;
-}
-
-void SetValue(const Rtl::String& keyPath, const Rtl::String& name, DWORD type, const void* data, DWORD size) {
-  Rtl::UniqueRegKey key = CreateKey(keyPath);
-  const LONG result = ::RegSetValueExW(key.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
-  if (result != ERROR_SUCCESS) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
-}
-
 void Override(HKEY root, const Rtl::UniqueRegKey& target) {
   const LONG result = ::RegOverridePredefKey(root, target.get());
   if (result != ERROR_SUCCESS) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
@@ -43,12 +29,11 @@ Rtl::String RedirectedRegistry::KeyFor(HKEY root, const Rtl::String& keyPath) co
 
 void RedirectedRegistry::WriteString(HKEY root, const Rtl::String& keyPath, const Rtl::String& name,
                                      const Rtl::String& value) {
-  SetValue(KeyFor(root, keyPath), name, REG_SZ, value.c_str(),
-           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  WriteUserString(KeyFor(root, keyPath), name, value);
 }
 
 void RedirectedRegistry::WriteDword(HKEY root, const Rtl::String& keyPath, const Rtl::String& name, DWORD value) {
-  SetValue(KeyFor(root, keyPath), name, REG_DWORD, &value, sizeof value);
+  WriteUserValue(KeyFor(root, keyPath), name, REG_DWORD, &value, sizeof value);
 }
 
 ScopedEnvironmentVariable RedirectedRegistry::ForChildren() const {
@@ -59,8 +44,8 @@ void ApplyRegistryRedirect() {
   const Rtl::String base = Rtl::EnvironmentVariable(kRedirectVariable);
   if (base.empty()) return;
   // Both targets are opened through the real HKEY_CURRENT_USER before either root is redirected.
-  Rtl::UniqueRegKey currentUser = CreateKey(base + L"\\HKCU");
-  Rtl::UniqueRegKey localMachine = CreateKey(base + L"\\HKLM");
+  Rtl::UniqueRegKey currentUser = CreateUserKey(base + L"\\HKCU");
+  Rtl::UniqueRegKey localMachine = CreateUserKey(base + L"\\HKLM");
   Override(HKEY_CURRENT_USER, currentUser);
   Override(HKEY_LOCAL_MACHINE, localMachine);
 }

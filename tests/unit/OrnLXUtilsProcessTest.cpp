@@ -471,6 +471,39 @@ TEST(RunProcessAndCheck, NonZeroExitCodeNamesCommandAndCode) {
 
 // --- The host shell through Wine -------------------------------------------
 
+// What Wine leaves after starting a host program: no process handle, and a
+// thread field that may hold the value of a live handle of this process.
+TEST(AdoptStartedProcess, ARecordWithoutProcessHandleTakesNothingOver) {
+  Rtl::UniqueHandle live(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  ASSERT_TRUE(live);
+  const PROCESS_INFORMATION info{nullptr, live.get(), 1234, 5678};
+  {
+    const Rtl::UniqueProcessInfo adopted = Orn::AdoptStartedProcess(info);
+    EXPECT_FALSE(adopted.Process);
+    EXPECT_FALSE(adopted.Thread);
+    EXPECT_EQ(adopted.ProcessId, 0u);
+    EXPECT_EQ(adopted.ThreadId, 0u);
+  }
+  DWORD flags = 0;
+  EXPECT_TRUE(::GetHandleInformation(live.get(), &flags)) << "the live handle was closed";
+}
+
+TEST(AdoptStartedProcess, ARecordWithProcessHandleIsOwned) {
+  STARTUPINFOW startup = Orn::InitStartupInfo(SW_HIDE);
+  PROCESS_INFORMATION info{};
+  String line = ChildCommandLine(L"ExitWithCode", {L"7"});
+  ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info));
+  const Rtl::UniqueProcessInfo adopted = Orn::AdoptStartedProcess(info);
+  EXPECT_EQ(adopted.Process.get(), info.hProcess);
+  EXPECT_EQ(adopted.Thread.get(), info.hThread);
+  EXPECT_EQ(adopted.ProcessId, info.dwProcessId);
+  EXPECT_EQ(adopted.ThreadId, info.dwThreadId);
+  ASSERT_EQ(::WaitForSingleObject(adopted.Process.get(), 60000), WAIT_OBJECT_0);
+  DWORD exitCode = 0;
+  EXPECT_TRUE(::GetExitCodeProcess(adopted.Process.get(), &exitCode));
+  EXPECT_EQ(exitCode, 7u);
+}
+
 TEST(RunProcessWaitHostShell, ShellScriptAnswersZeroWithoutWaiting) {
   HostTempFolder folder;
   OrnTest::WriteFileBytes(folder.DosPath() + L"script.sh",

@@ -58,16 +58,20 @@ TEST(LockObject, TimesOutWhileAnotherThreadHoldsTheLock) {
 
 TEST(LockObject, WaitsUntilTheHolderLeaves) {
   Rtl::TMonitor monitor;
-  std::atomic<bool> held{false};
+  std::atomic<bool> held{false}, leaving{false};
   std::thread holder([&] {
     Orn::TObjectLock lock(&monitor);
     held = true;
+    // Time for a lock that does not wait to come in while this one holds it.
     ::Sleep(100);
+    leaving = true;
   });
   while (!held) ::Sleep(1);
   Orn::LockObject(&monitor, 15000);
+  const bool holderHadLeft = leaving;
   monitor.Exit();
   holder.join();
+  EXPECT_TRUE(holderHadLeft) << "entered while the other thread held the lock";
 }
 
 TEST(LockObject, MissingObjectIsRefused) {

@@ -14,6 +14,7 @@
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
+#include "support/TestRegistry.h"
 
 namespace {
 
@@ -118,6 +119,47 @@ TEST(WindowsVersionFlag, IsSetByStartUp) {
   // The test prefix's Wine 8 reports Windows 7 (6.1), so the flag is false here.
   EXPECT_EQ(Orn::IsWindows10OrLater, Orn::CheckWindowsVersion(10, 0));
 }
+
+// Reports the Windows 10 flag that the unit's start-up set: "1" or "0".
+ORN_TEST_CHILD(ReportWindows10Flag) {
+  OrnTest::WriteChildOutput(Orn::IsWindows10OrLater ? L"1" : L"0");
+  return 0;
+}
+
+struct WindowsVersionCase {
+  const char* name;
+  const wchar_t* wineVersion;  // Wine's name of the Windows version to report
+  const char* flag;
+};
+
+void PrintTo(const WindowsVersionCase& c, std::ostream* os) { *os << c.name; }
+
+// Wine reports to a program the Windows version set for its file name under
+// HKCU\Software\Wine\AppDefaults. The child is a copy of this binary under a
+// name of the test's own, so the setting reaches no other program.
+class WindowsVersionFlagInChild : public ::testing::TestWithParam<WindowsVersionCase> {};
+
+TEST_P(WindowsVersionFlagInChild, FollowsTheVersionWineReports) {
+  const WindowsVersionCase& c = GetParam();
+  OrnTest::TempFolder folder;
+  const String exeName = L"OrnTestsVersion_" + std::to_wstring(::GetCurrentProcessId()) + L"_" +
+                         Rtl::Utf8ToWide(c.name) + L".exe";
+  const String exePath = folder / exeName;
+  ASSERT_TRUE(::CopyFileW(OrnTest::TestExePath().c_str(), exePath.c_str(), TRUE)) << ::GetLastError();
+  const OrnTest::TestRegistryKey settings(L"Software\\Wine\\AppDefaults\\" + exeName);
+  OrnTest::WriteUserString(settings.Path(), L"Version", c.wineVersion);
+
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLineOf(exePath, L"ReportWindows10Flag"));
+
+  ASSERT_EQ(result.exitCode, 0u) << result.output;
+  EXPECT_EQ(result.output, c.flag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, WindowsVersionFlagInChild,
+                         ::testing::Values(WindowsVersionCase{"Windows7", L"win7", "0"},
+                                           WindowsVersionCase{"Windows81", L"win81", "0"},
+                                           WindowsVersionCase{"Windows10", L"win10", "1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnitShutdown, UndoesTheAdjustmentsAndStartUpRedoesThem) {
   Orn::OrnSysUtils::Finalize();
@@ -257,20 +299,39 @@ ORN_TEST_CHILD(ShortDateAfterStartUp) {
 
 // Wine takes a process's locale from LC_ALL in its host environment, and
 // SetThreadLocale changes nothing under Wine 8. So the child is started by
-// the host shell through Wine's loader, with LC_ALL set.
+// the host shell through Wine's loader, with LC_ALL set. Wine also records
+// that locale in the prefix's registry, which the programs of the prefix
+// share: the child runs in the session's prefix for other locales, and its
+// files lie on drive Z, which both prefixes see alike.
 class BulgarianStartUp : public ::testing::Test {
  protected:
   String RunChild(const std::vector<String>& args) {
-    String command = L"LC_ALL=bg_BG.UTF-8 '" + String(ORN_WINE_LOADER) + L"' '" + OrnTest::TestExePath() +
+    String command = L"WINEPREFIX='" + OrnTest::SessionPrefixPath(L"locale") + L"' LC_ALL=bg_BG.UTF-8 '" +
+                     String(ORN_WINE_LOADER) + L"' '" + OrnTest::TestExePath() +
                      L"' --orn-child ShortDateAfterStartUp '" + Output + L"'";
     for (const String& arg : args) command += L" '" + arg + L"'";
-    EXPECT_EQ(OrnTest::RunHostCommand(Folder.Path(), command + L" >/dev/null 2>&1"), 0);
+    EXPECT_EQ(OrnTest::RunHostCommand(Folder.DosPath(), command + L" >/dev/null 2>&1"), 0);
     return Rtl::Utf8ToWide(OrnTest::ReadFileBytes(Output));
   }
 
-  OrnTest::TempFolder Folder;
-  const String Output = Folder / L"result.txt";
+  OrnTest::HostTempFolder Folder;
+  const String Output = Folder.DosPath() + L"result.txt";
 };
+
+// Wine records the locale a process starts under in its prefix's registry,
+// where every program of that prefix reads its locale settings.
+TEST_F(BulgarianStartUp, LeavesTheLocaleOfThisTestsPrefixAlone) {
+  const auto localeValue = [] {
+    wchar_t value[64] = {};
+    DWORD size = sizeof value;
+    const LONG result = ::RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"Locale", RRF_RT_REG_SZ,
+                                       nullptr, value, &size);
+    return result == ERROR_SUCCESS ? String(value) : L"error " + std::to_wstring(result);
+  };
+  const String before = localeValue();
+  RunChild({});
+  EXPECT_EQ(localeValue(), before);
+}
 
 TEST_F(BulgarianStartUp, LeavesWinesOwnPatternAsItIs) {
   // Wine 8's pattern is "d.MM.yyyy", a narrow no-break space (U+202F) and
@@ -281,8 +342,9 @@ TEST_F(BulgarianStartUp, LeavesWinesOwnPatternAsItIs) {
 }
 
 TEST_F(BulgarianStartUp, RepairsAWindowsPattern) {
-  OrnTest::WriteFileBytes(Folder / L"format.txt", Rtl::WideToUtf8(L"d/M/yyyy '\u0433/'"));
-  EXPECT_EQ(RunChild({Folder / L"format.txt"}), L"1026|d/M/yyyy '\u0433.'");
+  const String format = Folder.DosPath() + L"format.txt";
+  OrnTest::WriteFileBytes(format, Rtl::WideToUtf8(L"d/M/yyyy '\u0433/'"));
+  EXPECT_EQ(RunChild({format}), L"1026|d/M/yyyy '\u0433.'");
 }
 
 }  // namespace

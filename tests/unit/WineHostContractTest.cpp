@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "OrnLX/OrnLXUtilsProcess.h"
 #include "runtime/Environment.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
@@ -108,8 +109,8 @@ TEST_P(HostShellStart, StartsWithoutProcessHandleAndSharesFilesThroughDriveZ) {
   ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                &info))
       << ::GetLastError();
-  Rtl::UniqueProcessInfo process = Rtl::UniqueProcessInfo::Adopt(info);
-  EXPECT_EQ(process.Process.get(), nullptr);
+  EXPECT_EQ(info.hProcess, nullptr);
+  const Rtl::UniqueProcessInfo process = Orn::AdoptStartedProcess(info);
   ASSERT_TRUE(AppearsWithin(folder.Dos(L"out.txt"), 20000));
   // The shell may still be writing when the file appears.
   std::string output;

@@ -1,57 +1,206 @@
 #!/bin/sh
-# Brings the test session's Wine up or down:
-#   prefix.sh setup    STATE_DIR PREFIX LOADER
-#   prefix.sh teardown STATE_DIR PREFIX LOADER
-# setup makes a fresh prefix, starts an Xvfb display and a persistent
-# wineserver, and starts the prefix's services once with their output on
-# /dev/null (a service that inherits ctest's pipe keeps ctest waiting).
+# The Wine session of one test run:
+#   prefix.sh setup    SESSION LOADER PREFIX_NAME...
+#   prefix.sh teardown SESSION LOADER
+# setup starts an Xvfb display, makes the first named prefix with wineboot and
+# the others as copies of it, and gives each prefix a persistent wineserver,
+# its services and its desktop, started with their output on /dev/null (a
+# process that inherits ctest's pipe keeps ctest waiting). SESSION/ready
+# marks it up; SESSION/prefixes/NAME.server holds each server's id.
+#
+# The session belongs to the process that ran setup (ctest). While that
+# process lives, another setup in the same build folder refuses and another
+# teardown leaves the session alone; once it is gone the session is stale and
+# the next setup or teardown replaces or removes it.
 set -eu
-action=$1 state=$2 prefix=$3 loader=$4
+action=$1 session=$2 loader=$3
+shift 3
 wineserver="$(dirname "$loader")/wineserver"
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-stop() {
-  if [ -d "$prefix" ]; then "$wineserver" -k >/dev/null 2>&1 || true; fi
-  if [ -f "$state/xvfb.pid" ]; then
-    kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
-    rm -f "$state/xvfb.pid"
-  fi
-  rm -f "$state/display"
+started=$(date +%s)
+say() { echo "wine.$action: [$(($(date +%s) - started)) s] $*"; }
+fail() { echo "wine.$action: $*" >&2; exit 1; }
+
+# "PID STARTTIME": a process id alone may come back for another process.
+identity() {
+  t=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20) || true
+  if [ -n "$t" ]; then echo "$1 $t"; fi
 }
 
+owner_alive() {
+  [ -s "$session/owner" ] || return 1
+  read -r pid start <"$session/owner"
+  [ "$(identity "$pid")" = "$pid $start" ]
+}
+
+# Answers (on stdout) the id of a process of prefix $1 whose command line
+# matches the extended regular expression $2.
+process_of() {
+  for pid in $(pgrep -f "$2"); do
+    if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$1"; then echo "$pid"; return 0; fi
+  done
+  return 1
+}
+
+# Stops the prefix's server and waits until it has gone.
+stop_prefix() {
+  p=$1
+  WINEPREFIX="$p" "$wineserver" -k >/dev/null 2>&1 || true
+  if ! WINEPREFIX="$p" timeout 30 "$wineserver" -w >/dev/null 2>&1; then
+    say "the wineserver of $p did not end within 30 s; killing it"
+    if pid=$(process_of "$p" '^[^ ]*/wineserver'); then kill -9 "$pid" 2>/dev/null || true; fi
+  fi
+}
+
+# Runs "$1 ARG" for each further argument at the same time (most of the time
+# goes to waiting for Wine's processes) and waits for them all.
+each_at_once() {
+  f=$1 pids=
+  shift
+  for arg in "$@"; do
+    "$f" "$arg" &
+    pids="$pids $!"
+  done
+  for pid in $pids; do wait "$pid" || true; done
+}
+
+stop_session() {
+  rm -f "$session/ready"
+  if [ -d "$session/prefixes" ]; then
+    set --
+    for p in "$session"/prefixes/*/; do
+      if [ -d "$p" ]; then set -- "$@" "${p%/}"; fi
+    done
+    each_at_once stop_prefix "$@"
+  fi
+  if [ -s "$session/xvfb.pid" ]; then
+    read -r pid <"$session/xvfb.pid"
+    if grep -q Xvfb "/proc/$pid/cmdline" 2>/dev/null; then kill "$pid" 2>/dev/null || true; fi
+  fi
+  rm -f "$session/xvfb.pid" "$session/display"
+}
+
+# Xvfb picks a free display itself and names it once it accepts connections.
 start_xvfb() {
-  n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-  echo $! >"$state/xvfb.pid"
+  : >"$session/display.fd"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$session/display.fd" </dev/null \
+    >"$session/xvfb.log" 2>&1 &
+  echo $! >"$session/xvfb.pid"
   i=0
-  until [ -e "/tmp/.X11-unix/X$n" ]; do
+  until grep -q '^[0-9]' "$session/display.fd"; do
+    if ! kill -0 "$(cat "$session/xvfb.pid")" 2>/dev/null; then fail "Xvfb did not start: $(tail -n 3 "$session/xvfb.log")"; fi
     i=$((i + 1))
-    if [ $i -gt 100 ]; then echo "Xvfb did not start" >&2; exit 1; fi
+    if [ $i -gt 300 ]; then fail "Xvfb named no display within 30 s"; fi
     sleep 0.1
   done
-  echo ":$n" >"$state/display"
+  echo ":$(head -n 1 "$session/display.fd")" >"$session/display"
+  rm -f "$session/display.fd"
+}
+
+# A copy that shares the read-only system folders with the original: the
+# registry and everything the tests write are the copy's own.
+copy_prefix() {
+  from=$1 to=$2
+  mkdir "$to" "$to/drive_c" "$to/drive_c/windows"
+  for f in "$from"/* "$from"/.update-timestamp; do
+    case "${f##*/}" in drive_c | wineserver) ;; *) cp -a "$f" "$to/" ;; esac
+  done
+  for f in "$from"/drive_c/*; do
+    if [ "${f##*/}" != windows ]; then cp -a "$f" "$to/drive_c/"; fi
+  done
+  for f in "$from"/drive_c/windows/*; do
+    case "${f##*/}" in system32 | syswow64) cp -al "$f" "$to/drive_c/windows/" ;; *) cp -a "$f" "$to/drive_c/windows/" ;; esac
+  done
+}
+
+# Whether a notepad window of the Unix process $1 is on the display.
+has_notepad_window() {
+  for w in $(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*("notepad\.exe".*/\1/p'); do
+    if xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $1\$"; then return 0; fi
+  done
+  return 1
+}
+
+# A persistent server, the prefix's services and its desktop, all with their
+# output on /dev/null. Wine ends the desktop process (explorer) a second
+# after its last user leaves, and a program that then opens a window starts
+# it again as its own child, holding that program's output (ctest's pipe) for
+# as long as the desktop lives. So a program that keeps a window open
+# (notepad) holds the desktop for the whole session; the prefix is ready once
+# that window is there. The server's id is kept for wine-run.sh's check.
+start_prefix() {
+  p=$1
+  WINEPREFIX="$p" "$wineserver" -p </dev/null >/dev/null 2>&1
+  WINEPREFIX="$p" "$loader" wineboot </dev/null >/dev/null 2>&1
+  WINEPREFIX="$p" "$loader" notepad </dev/null >/dev/null 2>&1 &
+  i=0
+  until keeper=$(process_of "$p" 'notepad\.exe') && has_notepad_window "$keeper"; do
+    i=$((i + 1))
+    if [ $i -gt 120 ]; then fail "the desktop of $p did not start"; fi
+    sleep 0.5
+  done
+  process_of "$p" '^[^ ]*/wineserver' >"$p.server" || fail "no wineserver runs for $p"
 }
 
 case "$action" in
   setup)
-    mkdir -p "$state"
-    stop
-    rm -rf "$prefix"
+    [ $# -gt 0 ] || fail "no prefix named"
+    mkdir -p "$session"
+    exec 9>"$session/claim.lock"
+    flock -w 60 9 || fail "could not lock $session/claim.lock"
+    me=$(identity "$PPID")
+    if owner_alive && [ "$(cat "$session/owner")" != "$me" ]; then
+      fail "the Wine session in $session belongs to a test run that is still going" \
+        "(process $(cut -d' ' -f1 "$session/owner")); wait for it to end, or test in another build folder"
+    fi
+    stop_session
+    echo "$me" >"$session/owner"
+    exec 9>&-
+
+    rm -rf "$session/prefixes"
+    mkdir -p "$session/prefixes"
     start_xvfb
-    DISPLAY="$(cat "$state/display")"
+    DISPLAY="$(cat "$session/display")"
     export DISPLAY
-    mkdir -p "$prefix"
-    "$wineserver" -p </dev/null >/dev/null 2>&1
-    "$loader" wineboot --init </dev/null >/dev/null 2>&1
-    echo "Wine prefix ready: $prefix (display $DISPLAY)"
+    say "display $DISPLAY"
+    first="$session/prefixes/$1"
+    mkdir "$first"
+    # A server that ends with the last program writes the registry out, so
+    # the copies start from the whole of it.
+    WINEPREFIX="$first" "$loader" wineboot --init </dev/null >/dev/null 2>&1
+    WINEPREFIX="$first" timeout 60 "$wineserver" -w || fail "the wineserver of $first did not end"
+    [ -f "$first/system.reg" ] || fail "wineboot made no prefix in $first"
+    say "prefix $1 made"
+    for name in "$@"; do
+      if [ "$name" != "$1" ]; then copy_prefix "$first" "$session/prefixes/$name"; fi
+    done
+    say "prefixes copied"
+    names="$*"
+    set --
+    for name in $names; do set -- "$@" "$session/prefixes/$name"; done
+    each_at_once start_prefix "$@"
+    set -- $names
+    for name in "$@"; do
+      [ -s "$session/prefixes/$name.server" ] || fail "prefix $name did not start"
+    done
+    echo "$*" >"$session/ready"
+    say "session ready: $session (display $DISPLAY; prefixes $*)"
     ;;
   teardown)
-    stop
-    echo "Wine stopped"
+    mkdir -p "$session"
+    exec 9>"$session/claim.lock"
+    flock -w 60 9 || fail "could not lock $session/claim.lock"
+    if owner_alive && [ "$(cat "$session/owner")" != "$(identity "$PPID")" ]; then
+      say "the session in $session belongs to a test run that is still going; left alone"
+      exit 0
+    fi
+    stop_session
+    rm -f "$session/owner"
+    say "session stopped"
     ;;
   *)
-    echo "usage: prefix.sh setup|teardown STATE_DIR PREFIX LOADER" >&2
+    echo "usage: prefix.sh setup SESSION LOADER PREFIX_NAME... | teardown SESSION LOADER" >&2
     exit 2
     ;;
 esac
