@@ -39,8 +39,8 @@ class TFailingUtf8 : public TEncoding {
   std::size_t GetCharCount(const void* bytes, std::size_t count) const override {
     return Utf8()->GetCharCount(bytes, count);
   }
-  bool DecodesWhole(const void* bytes, std::size_t count) const noexcept override {
-    return Utf8()->DecodesWhole(bytes, count);
+  std::size_t DecodeSplitPoint(const void* bytes, std::size_t count) const noexcept override {
+    return Utf8()->DecodeSplitPoint(bytes, count);
   }
   std::size_t GetByteCount(Rtl::StringView text) const override { return Utf8()->GetByteCount(text); }
   int GetMaxByteCount(int charCount) const noexcept override { return Utf8()->GetMaxByteCount(charCount); }
