@@ -342,6 +342,19 @@ INSTANTIATE_TEST_SUITE_P(
                     L'=', {L"a=b", L"plain", L"a b=1"}},
         NameSetCase{"OtherSeparator", {L"a-b:1", L"ab:2", L"a:b=c", L"a=b:d"}, false, L':', {L"a-b:1", L"b"}}));
 
+// The order depends on the separator, so a sorted list whose separator
+// changes sorts again and still finds its names.
+TEST(OrnStringListSortedNames, ChangingTheSeparatorKeepsNamesFindable) {
+  TOrnStringList list;
+  list.SetSorted(true);
+  list.AddStrings({L"a-b:1", L"ab:2", L"a-b:3x", L"b:4"});
+  list.SetNameValueSeparator(L':');
+  EXPECT_EQ(list.Values(L"ab"), L"2");
+  EXPECT_NE(list.IndexOfName(L"a-b"), -1);
+  EXPECT_EQ(list.Values(L"b"), L"4");
+  for (const String& entry : list) EXPECT_GE(list.IndexOf(entry), 0) << Rtl::WideToUtf8(entry);
+}
+
 TEST(OrnStringListHelpers, CreateAddStringsContainsAndToArray) {
   const String initial[] = {L"one", L"two"};
   TOrnStringList list{std::span<const String>(initial)};
