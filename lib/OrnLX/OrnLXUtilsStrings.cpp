@@ -23,7 +23,7 @@ bool EndsText(StringView text, StringView suffix) {
   return suffix.empty() || Rtl::CompareTextLocale(text.substr(text.size() - suffix.size()), suffix) == 0;
 }
 
-bool ContainsText(StringView text, StringView sub) { return !sub.empty() && PosText(sub, text) != 0; }
+bool ContainsText(StringView text, StringView sub) { return PosText(sub, text) != 0; }
 
 String ShellQuote(StringView value) {
   String quoted;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -134,66 +135,33 @@ void TStreamReader::ReadNextBlock() {
   } else if (FSkipPreamble) {
     start = SkipEncodingPreamble();
   }
-  if (count > 0) count = TrimIncompleteTail(start, count);
-  DecodeBlock(start, std::max(count - start, 0));
+  if (count <= start) return;
+  count = CutAtDecodingBoundary(start, count);
+  FEncoding->AppendString(FBufferedData->AppendTarget(), &FBytes[static_cast<std::size_t>(start)],
+                          static_cast<std::size_t>(count - start));
 }
 
-// Steps the stream back over trailing bytes that do not decode on their own,
-// the start of a character whose other bytes are still in the stream. The
-// test is strict: decoding as such never fails (malformed bytes become
-// replacement characters), so a lenient test would pass any partial
-// character. Only runs that begin within two longest characters of the end
-// are tried, which reaches back past a partial character to the start of the
-// whole one before it, and keeps the work independent of the block size.
-int TStreamReader::TrimIncompleteTail(int start, int count) {
-  const int last = count - 1;
-  const int lowest = std::max(start, last - 2 * FEncoding->GetMaxByteCount(1) + 1);
-  for (int at = last; at >= lowest; --at) {
-    for (int length = last - at + 1; length >= 1; --length) {
-      if (FEncoding->DecodesWhole(&FBytes[static_cast<std::size_t>(at)], static_cast<std::size_t>(length))) {
-        const int back = last - (at + length - 1);
-        if (back > 0) FStream->Seek(-back, Rtl::TSeekOrigin::soCurrent);
-        return count - back;
-      }
+// Ends the block where the encoding may be cut, so that every block decodes
+// as its part of the whole stream: the bytes after the cut (a character
+// whose other bytes are still in the stream, an unfinished UTF-7 run) go
+// back to the stream for the next block. A block with no cut in it reads on,
+// as many bytes again each time, until it has one or the stream ends.
+int TStreamReader::CutAtDecodingBoundary(int start, int count) {
+  for (;;) {
+    const auto cut = static_cast<int>(
+        FEncoding->DecodeSplitPoint(&FBytes[static_cast<std::size_t>(start)], static_cast<std::size_t>(count - start)));
+    if (cut > 0) {
+      const int back = count - start - cut;
+      if (back > 0) FStream->Seek(-back, Rtl::TSeekOrigin::soCurrent);
+      return start + cut;
     }
+    if (count > std::numeric_limits<int>::max() / 2) Rtl::RaiseRangeError();
+    const int more = std::max(count - start, FBufferSize);
+    FBytes.resize(static_cast<std::size_t>(count) + static_cast<std::size_t>(more));
+    const int got = std::max(FStream->Read(&FBytes[static_cast<std::size_t>(count)], more), 0);
+    if (got == 0) return count;
+    count += got;
   }
-  return count;
-}
-
-void TStreamReader::DecodeBlock(int start, int byteCount) {
-  const TEncoding& encoding = *FEncoding;
-  const auto first = static_cast<std::size_t>(start);
-  auto count = static_cast<std::size_t>(byteCount);
-  String& text = FBufferedData->AppendTarget();
-  const std::size_t before = text.size();
-  encoding.AppendString(text, &FBytes[first], count);
-  std::size_t decodedBytes = encoding.GetByteCount(StringView(text).substr(before));
-  if (decodedBytes == count) return;
-
-  // The text does not account for every byte: the block ends inside a
-  // character, or holds malformed bytes. Read on a byte at a time, at most
-  // one longest character, until it does. Only the bytes from the split
-  // point on are decoded again; when the encoding names no split point, or
-  // the split does not reproduce the text, everything is.
-  std::size_t split = encoding.DecodeSplitPoint(&FBytes[first], count);
-  String tail;
-  if (split > 0) {
-    tail = encoding.GetString(&FBytes[first + split], count - split);
-    const StringView decoded = StringView(text).substr(before);
-    if (tail.size() > decoded.size() || decoded.substr(decoded.size() - tail.size()) != StringView(tail)) split = 0;
-  }
-  if (split == 0) tail = text.substr(before);
-  const std::size_t headBytes = decodedBytes - encoding.GetByteCount(tail);
-  text.resize(text.size() - tail.size());
-  const int maxExtra = encoding.GetMaxByteCount(1);
-  for (int extra = 0; decodedBytes != count && extra < maxExtra; ++extra) {
-    if (FBytes.size() <= first + count) FBytes.resize(FBytes.size() + 4);
-    if (FStream->Read(&FBytes[first + count], 1) <= 0) break;
-    ++count;
-    tail = encoding.GetString(&FBytes[first + split], count - split);
-    decodedBytes = headBytes + encoding.GetByteCount(tail);
-  }
-  text += tail;
 }
 
 String TStreamReader::ReadLine() {

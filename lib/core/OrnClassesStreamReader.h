@@ -80,8 +80,7 @@ class TStreamReader : public Rtl::TTextReader {
 
   void ReadNextBlock();
   int SkipEncodingPreamble();
-  int TrimIncompleteTail(int start, int count);
-  void DecodeBlock(int start, int count);
+  int CutAtDecodingBoundary(int start, int count);
 
   int FBufferSize;
   bool FDetectBOM;

@@ -45,14 +45,34 @@ void TOrnStringList::AddStrings(std::span<const String> strings) {
 
 std::vector<String> TOrnStringList::ToArray() const { return std::vector<String>(begin(), end()); }
 
+int TOrnStringList::CompareStrings(StringView a, StringView b) const {
+  const StringView nameA = NameOf(a);
+  const StringView nameB = NameOf(b);
+  const int byName = TStringList::CompareStrings(nameA, nameB);
+  if (byName != 0 || (nameA.size() == a.size() && nameB.size() == b.size())) return byName;
+  return TStringList::CompareStrings(a, b);
+}
+
 int TOrnStringList::IndexOfName(StringView name) const {
   if (!Sorted()) return TStringList::IndexOfName(name);
-  const String key = String(name) + NameValueSeparator();
-  int index = 0;
-  Find(key, index);
-  if (index >= Count()) return -1;
-  const StringView entry = Strings(index);
-  return CompareStrings(entry.substr(0, key.size()), key) == 0 ? index : -1;
+  int low = 0;
+  int high = Count();
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (TStringList::CompareStrings(NameOf(Strings(middle)), name) < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  // An entry without a separator is a name alone and sorts with the entries of that name.
+  for (int index = low; index < Count(); ++index) {
+    const StringView entry = Strings(index);
+    const StringView entryName = NameOf(entry);
+    if (TStringList::CompareStrings(entryName, name) != 0) break;
+    if (entryName.size() < entry.size()) return index;
+  }
+  return -1;
 }
 
 void TOrnStringList::LoadFromStream(Rtl::TStream& stream, const TEncoding* encoding) {

@@ -2,7 +2,9 @@
 // file contents. It loads through the stream reader (byte-order marks are
 // always honoured, lines come block by block), saves line by line, saves as
 // UTF-16 when no encoding was ever set, and finds a name by bisection when
-// the list is sorted.
+// the list is sorted: it orders entries by name first, so that the entries
+// of one name stand together whatever the locale makes of hyphens, accents
+// or case.
 #pragma once
 
 #include <initializer_list>
@@ -30,8 +32,13 @@ class TOrnStringList : public Rtl::TStringList {
   bool Contains(StringView text) const { return IndexOf(text) != -1; }
   std::vector<String> ToArray() const;
 
-  // Sorted: bisection for the first entry not less than name + separator,
-  // which matches when it begins with that key. Unsorted: the linear search.
+  // Compares the names (the texts before the first NameValueSeparator, the
+  // whole texts when they have none) and, when they are equal, the whole texts.
+  int CompareStrings(StringView a, StringView b) const override;
+
+  // Sorted: bisection for the first entry whose name is not less than name,
+  // then the first entry of that name that has a separator. Unsorted: the
+  // linear search. Either way the entry's name equals name, or -1.
   int IndexOfName(StringView name) const override;
 
   using Rtl::TStringList::LoadFromStream;
@@ -53,6 +60,7 @@ class TOrnStringList : public Rtl::TStringList {
   void SaveToStream(Rtl::TStream& stream, const Rtl::TEncoding* encoding) override;
 
  private:
+  StringView NameOf(StringView text) const noexcept { return text.substr(0, text.find(NameValueSeparator())); }
   void LoadThroughReader(Rtl::TStream& stream, const Rtl::TEncoding* encoding);
 };
 

@@ -77,6 +77,7 @@ String LowerCaseLocale(StringView text) { return Rtl::LowerCaseLocale(text); }
 String UpperCaseLocale(StringView text) { return Rtl::UpperCaseLocale(text); }
 
 std::size_t PosText(StringView sub, StringView text) {
+  if (sub.empty()) return 0;
   const std::size_t at = UpperCaseLocale(text).find(UpperCaseLocale(sub));
   return at == String::npos ? 0 : at + 1;
 }

@@ -50,7 +50,8 @@ HANDLE CheckHandleResult(HANDLE value);
 bool SameTextLocale(StringView a, StringView b);
 String LowerCaseLocale(StringView text);
 String UpperCaseLocale(StringView text);
-// 1-based position of sub in text, both upper-cased by the locale; 0 when absent.
+// 1-based position of sub in text, both upper-cased by the locale; 0 when
+// absent or when sub is empty.
 std::size_t PosText(StringView sub, StringView text);
 bool EndsWithStr(StringView text, StringView suffix) noexcept;
 wchar_t FirstChar(StringView text) noexcept;

@@ -1,6 +1,7 @@
 #include "Encoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -19,72 +20,57 @@ int SaturatedMaxBytes(std::int64_t count) noexcept {
   return count > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(count);
 }
 
-// Well-formed UTF-8 as Unicode defines it: no overlong forms, no encoded
-// surrogates, nothing above U+10FFFF, no partial sequence.
-bool IsWellFormedUtf8(const std::uint8_t* bytes, std::size_t count) noexcept {
-  std::size_t at = 0;
-  while (at < count) {
-    const std::uint8_t lead = bytes[at];
-    if (lead < 0x80) {
-      ++at;
-      continue;
-    }
-    std::size_t length = 0;
-    std::uint8_t low = 0x80, high = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (count - at < length || bytes[at + 1] < low || bytes[at + 1] > high) return false;
-    for (std::size_t k = 2; k < length; ++k)
-      if ((bytes[at + k] & 0xC0) != 0x80) return false;
-    at += length;
-  }
-  return true;
+// The class library's test of a strict decoding: input that gives no text
+// was refused.
+std::size_t CheckDecoded(int units, std::size_t count) {
+  if (units == 0 && count > 0)
+    throw EEncodingError(L"No mapping for the Unicode character exists in the target multi-byte code page");
+  return static_cast<std::size_t>(units);
 }
 
 // A code page that the system converts (MultiByteToWideChar and back).
 class TMBCSEncoding : public TEncoding {
  public:
-  explicit TMBCSEncoding(UINT codePage) noexcept : FCodePage(codePage) {
+  // decodeFlags go to every decoding; MB_ERR_INVALID_CHARS asks for strictness.
+  explicit TMBCSEncoding(UINT codePage, DWORD decodeFlags = 0) noexcept
+      : FCodePage(codePage), FDecodeFlags(decodeFlags) {
     CPINFO info{};
-    if (::GetCPInfo(codePage, &info) && info.MaxCharSize > 0) FMaxCharSize = static_cast<int>(info.MaxCharSize);
+    if (!::GetCPInfo(codePage, &info) || info.MaxCharSize == 0) return;
+    FMaxCharSize = static_cast<int>(info.MaxCharSize);
+    for (int range = 0; range + 1 < MAX_LEADBYTES && info.LeadByte[range] != 0; range += 2)
+      for (int b = info.LeadByte[range]; b <= info.LeadByte[range + 1]; ++b) FLeadBytes[b] = true;
   }
 
   UINT CodePage() const noexcept override { return FCodePage; }
   std::span<const std::uint8_t> Preamble() const noexcept override { return {}; }
 
   std::size_t GetCharCount(const void* bytes, std::size_t count) const override {
-    return CodePageCharCount(FCodePage, bytes, count);
+    return CheckDecoded(DecodeCodePage(FCodePage, FDecodeFlags, bytes, count, nullptr, 0), count);
   }
-  bool DecodesWhole(const void* bytes, std::size_t count) const noexcept override {
-    return IsWellFormedCodePageText(FCodePage, bytes, count);
-  }
-  std::size_t DecodeSplitPoint(const void*, std::size_t count) const noexcept override {
+  std::size_t DecodeSplitPoint(const void* bytes, std::size_t count) const noexcept override {
     // In a single-byte code page every byte is a character of its own.
-    return FMaxCharSize == 1 ? count : 0;
+    if (FMaxCharSize == 1) return count;
+    if (FMaxCharSize != 2) return 0;
+    // In a double-byte one a lead byte takes the byte after it, whatever it is.
+    const auto* data = static_cast<const std::uint8_t*>(bytes);
+    std::size_t at = 0;
+    while (at < count && at + (FLeadBytes[data[at]] ? 2 : 1) <= count) at += FLeadBytes[data[at]] ? 2 : 1;
+    return at;
   }
   std::size_t GetByteCount(StringView text) const override { return WideToCodePageByteCount(FCodePage, text); }
   int GetMaxByteCount(int charCount) const noexcept override {
     return SaturatedMaxBytes((static_cast<std::int64_t>(charCount) + 1) * FMaxCharSize);
   }
-  std::unique_ptr<TEncoding> Clone() const override { return std::make_unique<TMBCSEncoding>(FCodePage); }
+  std::unique_ptr<TEncoding> Clone() const override {
+    return std::make_unique<TMBCSEncoding>(FCodePage, FDecodeFlags);
+  }
 
  protected:
   // Every UTF-16 unit that the system produces, a replacement included,
   // stands for at least one byte.
   std::size_t MaxCharCount(std::size_t count) const noexcept override { return count; }
   std::size_t Decode(const void* bytes, std::size_t count, wchar_t* dest) const override {
-    return CodePageToWideInto(FCodePage, bytes, count, dest, MaxCharCount(count));
+    return CheckDecoded(DecodeCodePage(FCodePage, FDecodeFlags, bytes, count, dest, MaxCharCount(count)), count);
   }
   std::size_t Encode(StringView text, std::uint8_t* dest) const override {
     return WideToCodePageInto(FCodePage, text, dest, GetByteCount(text));
@@ -92,42 +78,97 @@ class TMBCSEncoding : public TEncoding {
 
  private:
   UINT FCodePage;
+  DWORD FDecodeFlags;
   int FMaxCharSize = 2;
+  std::array<bool, 256> FLeadBytes{};
 };
+
+bool IsBase64(std::uint8_t b) noexcept {
+  return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '+' || b == '/';
+}
 
 class TUTF7Encoding : public TMBCSEncoding {
  public:
   TUTF7Encoding() noexcept : TMBCSEncoding(CP_UTF7) {}
+
+  // UTF-7 keeps state: "+" opens a run of base64 that "-" (taken with it)
+  // or any other character ends. A cut is made only outside a run, after a
+  // character, and when no bits of an unfinished UTF-16 unit are waiting: a
+  // byte above 0x7F ends a run but keeps those bits for the next one.
+  std::size_t DecodeSplitPoint(const void* bytes, std::size_t count) const noexcept override {
+    const auto* data = static_cast<const std::uint8_t*>(bytes);
+    std::size_t cut = 0;
+    int pendingBits = 0;
+    std::size_t at = 0;
+    while (at < count) {
+      if (data[at] != '+') {
+        ++at;
+        if (pendingBits == 0) cut = at;
+        continue;
+      }
+      if (at + 1 < count && data[at + 1] == '-') {  // "+-" is a plus sign
+        at += 2;
+        if (pendingBits == 0) cut = at;
+        continue;
+      }
+      for (++at;; ++at) {
+        if (at == count) return cut;  // the run goes on past the bytes given
+        const std::uint8_t b = data[at];
+        if (IsBase64(b)) {
+          pendingBits = (pendingBits + 6) % 16;
+        } else {
+          if (b == '-') {
+            pendingBits = 0;
+            cut = ++at;
+          } else if (b < 0x80) {
+            pendingBits = 0;
+          }
+          break;
+        }
+      }
+    }
+    return cut;
+  }
   int GetMaxByteCount(int charCount) const noexcept override {
     return SaturatedMaxBytes(static_cast<std::int64_t>(charCount) * 3 + 2);
   }
   std::unique_ptr<TEncoding> Clone() const override { return std::make_unique<TUTF7Encoding>(); }
 };
 
+// Bytes that follow a UTF-8 lead byte in a well-formed sequence; 0 for the
+// rest (ASCII, continuation bytes and bytes that start nothing).
+std::size_t Utf8TrailCount(std::uint8_t lead) noexcept {
+  if (lead >= 0xC2 && lead <= 0xDF) return 1;
+  if (lead >= 0xE0 && lead <= 0xEF) return 2;
+  if (lead >= 0xF0 && lead <= 0xF4) return 3;
+  return 0;
+}
+
+// Strict, as the class library's UTF-8 is: malformed input is refused
+// unless the conversion routine has been made lenient.
 class TUTF8Encoding : public TMBCSEncoding {
  public:
-  TUTF8Encoding() noexcept : TMBCSEncoding(CP_UTF8) {}
+  TUTF8Encoding() noexcept : TMBCSEncoding(CP_UTF8, MB_ERR_INVALID_CHARS) {}
 
   std::span<const std::uint8_t> Preamble() const noexcept override { return kUtf8Preamble; }
 
-  // Checked here rather than by the system: the reader asks at every block end.
-  bool DecodesWhole(const void* bytes, std::size_t count) const noexcept override {
-    return count > 0 && IsWellFormedUtf8(static_cast<const std::uint8_t*>(bytes), count);
-  }
-
+  // A cut is safe where no lead byte before it announces bytes beyond it.
+  // Decoders differ in what a sequence cut off by the end of the input
+  // swallows (Wine's takes every byte up to the end), so the bytes before a
+  // cut must never end inside one; anywhere else, malformed or not, every
+  // decoder ends a sequence at the first byte that cannot continue it.
   std::size_t DecodeSplitPoint(const void* bytes, std::size_t count) const noexcept override {
-    // A byte that is not a continuation byte (10xxxxxx) always starts a new
-    // sequence, so decoding may be cut in front of it. When the last four
-    // bytes are all continuation bytes, every sequence has ended before them.
     const auto* data = static_cast<const std::uint8_t*>(bytes);
-    const std::size_t lowest = count > 4 ? count - 4 : 0;
-    for (std::size_t at = count; at > lowest; --at)
-      if ((data[at - 1] & 0xC0) != 0x80) return at - 1;
-    return count >= 4 ? count : 0;
+    for (std::size_t cut = count; cut > 0; --cut) {
+      bool safe = true;
+      for (std::size_t at = cut > 3 ? cut - 3 : 0; at < cut && safe; ++at)
+        safe = at + 1 + Utf8TrailCount(data[at]) <= cut;
+      if (safe) return cut;
+    }
+    return 0;
   }
-
-  // Counted here rather than by the system: the reader counts every block.
-  // A lone surrogate is written as U+FFFD, three bytes.
+  // Counted here rather than by the system; a lone surrogate is written as
+  // U+FFFD, three bytes.
   std::size_t GetByteCount(StringView text) const override {
     std::size_t total = 0;
     const std::size_t length = text.size();
@@ -164,7 +205,6 @@ class TUnicodeEncoding : public TEncoding {
     return kUnicodePreamble;
   }
   std::size_t GetCharCount(const void*, std::size_t count) const override { return count / 2; }
-  bool DecodesWhole(const void*, std::size_t count) const noexcept override { return count >= 2; }
   std::size_t DecodeSplitPoint(const void*, std::size_t count) const noexcept override {
     return count & ~static_cast<std::size_t>(1);
   }

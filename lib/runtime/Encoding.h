@@ -24,22 +24,24 @@ class TEncoding {
   // The byte-order mark; empty for encodings that have none.
   virtual std::span<const std::uint8_t> Preamble() const noexcept = 0;
 
-  // Decoding. Malformed bytes become replacement characters; a code-page
-  // conversion that produces nothing from non-empty input raises EOSError.
+  // Decoding. Malformed bytes become replacement characters once the system
+  // unit has made decoding lenient; before that UTF-8 refuses them with
+  // EEncodingError "No mapping for the Unicode character exists in the
+  // target multi-byte code page", as does any code-page decoding that gives
+  // no text. The lenient conversion raises EOSError instead when non-empty
+  // input gives no text.
   String GetString(const void* bytes, std::size_t count) const;
   String GetString(std::span<const std::uint8_t> bytes) const { return GetString(bytes.data(), bytes.size()); }
   // Decodes and appends to text.
   void AppendString(String& text, const void* bytes, std::size_t count) const;
   virtual std::size_t GetCharCount(const void* bytes, std::size_t count) const = 0;
-  // Whether the bytes decode to at least one character and hold no
-  // malformed or partial sequence; never raises.
-  virtual bool DecodesWhole(const void* bytes, std::size_t count) const noexcept = 0;
-  // A position at or before count where a character starts, so that the
-  // bytes from it on may be decoded again on their own: for well-formed
-  // input the text of the bytes before it joined with the text of the bytes
-  // from it on, whatever follows them, equals the text of all. 0 when the
-  // encoding cannot tell. (Systems differ on malformed input at the very end
-  // of a conversion; callers compare with a decoding of the whole.)
+  // The last position, at most count, where the bytes may be cut for
+  // decoding in parts: decoding the bytes before it, and then the bytes from
+  // it on together with whatever follows them, gives the text of decoding
+  // all at once, malformed input included. The bytes must start where the
+  // encoding's state is fresh (a character's start, outside a UTF-7 run).
+  // 0 when no cut is known yet: more bytes are needed, or the encoding
+  // cannot tell.
   virtual std::size_t DecodeSplitPoint(const void* bytes, std::size_t count) const noexcept;
 
   // Encoding.

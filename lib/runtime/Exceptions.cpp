@@ -55,10 +55,11 @@ String SysErrorMessage(DWORD errorCode) {
   return String(buffer, length);
 }
 
+// The class library prints the code as a signed 32-bit number.
 EOSError MakeOSError(DWORD errorCode) {
   if (errorCode == 0) return EOSError(L"A call to an OS function failed", 0);
   return EOSError(Format(L"System Error.  Code: %d.\r\n%s",
-                         {static_cast<std::int64_t>(errorCode), SysErrorMessage(errorCode)}),
+                         {static_cast<std::int32_t>(errorCode), SysErrorMessage(errorCode)}),
                   errorCode);
 }
 

@@ -81,6 +81,8 @@ RTL_EXCEPTION_CLASS(EArgumentNilException, EArgumentException);
 RTL_EXCEPTION_CLASS(EArgumentOutOfRangeException, EArgumentException);
 RTL_EXCEPTION_CLASS(EAssertionFailed, Exception);
 RTL_EXCEPTION_CLASS(EConvertError, Exception);
+// Strict decoding met bytes that are no text of the encoding.
+RTL_EXCEPTION_CLASS(EEncodingError, Exception);
 RTL_EXCEPTION_CLASS(EInOutError, Exception);
 RTL_EXCEPTION_CLASS(EMonitorLockException, Exception);
 RTL_EXCEPTION_CLASS(ERangeError, Exception);
@@ -100,7 +102,8 @@ class EOSError : public Exception {
 // The system's text for an error code, without trailing blanks and full stops.
 String SysErrorMessage(DWORD errorCode);
 
-// "System Error.  Code: %d.\r\n%s", or "A call to an OS function failed" for 0.
+// "System Error.  Code: %d.\r\n%s" with the code as a signed 32-bit number
+// (an HRESULT shows negative), or "A call to an OS function failed" for 0.
 EOSError MakeOSError(DWORD errorCode);
 [[noreturn]] void RaiseLastOSError(DWORD errorCode);
 // Reads GetLastError() itself: call it on the line right after the failure.

@@ -1,6 +1,9 @@
 #include "Format.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
+#include <iterator>
 
 #include "Exceptions.h"
 
@@ -17,6 +20,49 @@ struct Spec {
 
 [[noreturn]] void InvalidFormat(StringView format) {
   throw EConvertError(L"Format '" + String(format) + L"' invalid or incompatible with argument");
+}
+
+// Fixed notation as the class library writes it: the value's first 18
+// significant decimal digits, rounded to the decimals half away from zero
+// (the C library rounds an exact half to even). Values from 1e18 on have no
+// fraction to round.
+String FixedText(double value, int decimals) {
+  wchar_t buffer[400];
+  if (!std::isfinite(value) || std::fabs(value) >= 1e18) {
+    std::swprintf(buffer, std::size(buffer), L"%.*f", decimals, value);
+    return buffer;
+  }
+  constexpr int kDigits = 18;
+  // "[-]d.<17 digits>e<exponent>"
+  std::swprintf(buffer, std::size(buffer), L"%.*e", kDigits - 1, value);
+  const wchar_t* at = buffer;
+  const bool negative = *at == L'-';
+  if (negative) ++at;
+  String digits;
+  for (; *at != L'e'; ++at)
+    if (*at != L'.') digits += *at;
+  // The digits to keep: those before the decimal point and the decimals.
+  const int keep = static_cast<int>(std::wcstol(at + 1, nullptr, 10)) + 1 + decimals;
+  String kept;
+  if (keep >= 0) {
+    kept = digits.substr(0, static_cast<std::size_t>(std::min(keep, kDigits)));
+    kept.resize(static_cast<std::size_t>(keep), L'0');
+    if (keep < kDigits && digits[static_cast<std::size_t>(keep)] >= L'5') {
+      int i = keep - 1;
+      while (i >= 0 && kept[static_cast<std::size_t>(i)] == L'9') kept[static_cast<std::size_t>(i--)] = L'0';
+      if (i >= 0) {
+        ++kept[static_cast<std::size_t>(i)];
+      } else {
+        kept.insert(0, 1, L'1');
+      }
+    }
+  }
+  const auto fraction = static_cast<std::size_t>(decimals);
+  if (kept.size() < fraction + 1) kept.insert(0, fraction + 1 - kept.size(), L'0');
+  String text = negative ? L"-" : L"";
+  text.append(kept, 0, kept.size() - fraction);
+  if (fraction > 0) text.append(L".").append(kept, kept.size() - fraction, fraction);
+  return text;
 }
 
 class Formatter {
@@ -158,9 +204,7 @@ class Formatter {
 
   String FormatFixed(const FormatArg& arg, int precision) {
     if (arg.GetKind() != FormatArg::Kind::Float) InvalidFormat(FFormat);
-    wchar_t buffer[400];
-    std::swprintf(buffer, sizeof buffer / sizeof buffer[0], L"%.*f", precision < 0 ? 2 : precision, arg.AsFloat());
-    return buffer;
+    return FixedText(arg.AsFloat(), precision < 0 ? 2 : precision);
   }
 
   StringView FFormat;

@@ -14,8 +14,12 @@ int Length(StringView text) {
   return static_cast<int>(text.size());
 }
 
+// CompareStringW refuses a null text even with length 0, and an empty view
+// may have no characters behind it.
+const wchar_t* Chars(StringView text) noexcept { return text.empty() ? L"" : text.data(); }
+
 int Compare(DWORD flags, StringView a, StringView b) {
-  int result = ::CompareStringW(LOCALE_USER_DEFAULT, flags, a.data(), Length(a), b.data(), Length(b));
+  int result = ::CompareStringW(LOCALE_USER_DEFAULT, flags, Chars(a), Length(a), Chars(b), Length(b));
   if (result == 0) RaiseLastOSError();
   return result - CSTR_EQUAL;
 }

@@ -192,11 +192,19 @@ void TStringList::Sort() {
 void TStringList::SetCaseSensitive(bool caseSensitive) {
   if (caseSensitive == FCaseSensitive) return;
   FCaseSensitive = caseSensitive;
-  if (FSorted) {
-    // Re-sort under the new comparison.
-    FSorted = false;
-    SetSorted(true);
-  }
+  SortAgain();
+}
+
+void TStringList::SetNameValueSeparator(wchar_t separator) {
+  if (separator == FNameValueSeparator) return;
+  FNameValueSeparator = separator;
+  SortAgain();
+}
+
+void TStringList::SortAgain() {
+  if (!FSorted) return;
+  FSorted = false;
+  SetSorted(true);
 }
 
 void TStringList::BeginUpdate() {

@@ -81,8 +81,10 @@ class TStringList {
   virtual int IndexOfName(StringView name) const;
   // Bisection in a sorted list: index is where the text is or would go.
   bool Find(StringView text, int& index) const;
-  // The locale's comparison, ignoring case unless CaseSensitive.
-  int CompareStrings(StringView a, StringView b) const;
+  // The list comparison: the locale's, ignoring case unless CaseSensitive.
+  // Sort, Find and the searches all go through it, so a derived list that
+  // orders differently stays consistent.
+  virtual int CompareStrings(StringView a, StringView b) const;
 
   // The text after the first separator of the named entry; empty when absent.
   String Values(StringView name) const;
@@ -100,7 +102,7 @@ class TStringList {
   // Every entry followed by LineBreak, the last one included.
   String Text() const;
   // Clears and splits: with the CR LF line break at CR LF, LF or CR, else at
-  // LineBreak only. The text ends at its first NUL character.
+  // LineBreak only. A NUL character is kept like any other.
   void SetText(StringView text);
   String DelimitedText() const;
   void SetDelimitedText(StringView text);
@@ -114,7 +116,8 @@ class TStringList {
   bool StrictDelimiter() const noexcept { return FStrictDelimiter; }
   void SetStrictDelimiter(bool strict) noexcept { FStrictDelimiter = strict; }
   wchar_t NameValueSeparator() const noexcept { return FNameValueSeparator; }
-  void SetNameValueSeparator(wchar_t separator) noexcept { FNameValueSeparator = separator; }
+  // A sorted list sorts again, as the order may depend on names.
+  void SetNameValueSeparator(wchar_t separator);
   const String& LineBreak() const noexcept { return FLineBreak; }
   void SetLineBreak(String lineBreak) { FLineBreak = std::move(lineBreak); }
 
@@ -198,6 +201,8 @@ class TStringList {
   };
 
   void CheckIndex(int index, int limit) const;
+  // Sorts a sorted list again under a changed comparison.
+  void SortAgain();
   void InsertItem(int index, String text, void* object);
   String JoinDelimited(wchar_t delimiter, wchar_t quoteChar) const;
   void SplitDelimited(StringView text, wchar_t delimiter, wchar_t quoteChar);

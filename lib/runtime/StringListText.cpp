@@ -60,10 +60,9 @@ String TStringList::Text() const {
   return text;
 }
 
-void TStringList::SetText(StringView value) {
+void TStringList::SetText(StringView text) {
   TUpdateBracket bracket(*this);
   Clear();
-  const StringView text = UpToNul(value);
   std::size_t at = 0;
   if (FLineBreak == L"\r\n") {
     while (at < text.size()) {

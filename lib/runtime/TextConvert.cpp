@@ -16,28 +16,36 @@ int CheckedLength(std::size_t size) {
   return static_cast<int>(size);
 }
 
+// A capacity above the int range is as good as the int range: the decoder
+// cannot produce more units than that from an int-sized input.
+int ClampedCapacity(std::size_t capacity) noexcept {
+  return capacity > static_cast<std::size_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                               : static_cast<int>(capacity);
+}
+
 }  // namespace
 
 int DefaultDecoder(UINT codePage, DWORD flags, const char* source, int sourceLength, wchar_t* dest,
-                   int destLength) {
-  int result = ::MultiByteToWideChar(codePage, flags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS), source,
-                                     sourceLength, dest, destLength);
-  if (sourceLength > 0 && result == 0) RaiseLastOSError();
-  return result;
+                   int destLength) noexcept {
+  return ::MultiByteToWideChar(codePage, flags, source, sourceLength, dest, destLength);
 }
 
 CodePageDecoder CurrentDecoder() noexcept { return gDecoder.load(); }
 void SetDecoder(CodePageDecoder decoder) noexcept { gDecoder.store(decoder ? decoder : &DefaultDecoder); }
 
+int DecodeCodePage(UINT codePage, DWORD flags, const void* data, std::size_t size, wchar_t* dest,
+                   std::size_t capacity) {
+  if (size == 0) return 0;
+  return CurrentDecoder()(codePage, flags, static_cast<const char*>(data), CheckedLength(size), dest,
+                          dest ? ClampedCapacity(capacity) : 0);
+}
+
 String CodePageToWide(UINT codePage, const void* data, std::size_t size) {
   if (size == 0) return {};
-  const int length = CheckedLength(size);
-  const auto* source = static_cast<const char*>(data);
-  CodePageDecoder decode = CurrentDecoder();
-  const int needed = decode(codePage, 0, source, length, nullptr, 0);
+  const int needed = DecodeCodePage(codePage, 0, data, size, nullptr, 0);
+  if (needed == 0) RaiseLastOSError();
   String result(static_cast<std::size_t>(needed), L'\0');
-  const int written = decode(codePage, 0, source, length, result.data(), needed);
-  result.resize(static_cast<std::size_t>(written));
+  result.resize(CodePageToWideInto(codePage, data, size, result.data(), result.size()));
   return result;
 }
 
@@ -48,28 +56,9 @@ String CodePageToWide(UINT codePage, std::string_view bytes) {
 std::size_t CodePageToWideInto(UINT codePage, const void* data, std::size_t size, wchar_t* dest,
                                std::size_t capacity) {
   if (size == 0) return 0;
-  // A capacity above the int range is as good as the int range: the decoder
-  // cannot produce more units than that from an int-sized input.
-  const int destLength = capacity > static_cast<std::size_t>(std::numeric_limits<int>::max())
-                             ? std::numeric_limits<int>::max()
-                             : static_cast<int>(capacity);
-  return static_cast<std::size_t>(
-      CurrentDecoder()(codePage, 0, static_cast<const char*>(data), CheckedLength(size), dest, destLength));
-}
-
-std::size_t CodePageCharCount(UINT codePage, const void* data, std::size_t size) {
-  if (size == 0) return 0;
-  return static_cast<std::size_t>(
-      CurrentDecoder()(codePage, 0, static_cast<const char*>(data), CheckedLength(size), nullptr, 0));
-}
-
-bool IsWellFormedCodePageText(UINT codePage, const void* data, std::size_t size) noexcept {
-  if (size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
-  // These code pages refuse any flag; for them only "decodes to something" can be asked.
-  const bool takesFlag = !(codePage == 42 || codePage == CP_UTF7 || (codePage >= 50220 && codePage <= 50229) ||
-                           codePage == 52936 || (codePage >= 57002 && codePage <= 57011));
-  return ::MultiByteToWideChar(codePage, takesFlag ? MB_ERR_INVALID_CHARS : 0, static_cast<const char*>(data),
-                               static_cast<int>(size), nullptr, 0) > 0;
+  const int written = DecodeCodePage(codePage, 0, data, size, dest, capacity);
+  if (written == 0) RaiseLastOSError();
+  return static_cast<std::size_t>(written);
 }
 
 std::string WideToCodePage(UINT codePage, StringView text) {

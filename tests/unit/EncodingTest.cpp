@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "runtime/Encoding.h"
@@ -76,8 +77,8 @@ TEST(EncodingDecoding, MalformedUtf8BecomesReplacementCharacters) {
 TEST(EncodingDecoding, OddTrailingUtf16ByteDecodesToNothing) {
   EXPECT_EQ(TEncoding::Unicode()->GetString(B({0x41, 0x00, 0x42})), L"A");
   EXPECT_EQ(TEncoding::Unicode()->GetString(B({0x41})), L"");
-  EXPECT_FALSE(TEncoding::Unicode()->DecodesWhole(B({0x41}).data(), 1));
-  EXPECT_TRUE(TEncoding::Unicode()->DecodesWhole(B({0x41, 0x00}).data(), 2));
+  EXPECT_EQ(TEncoding::Unicode()->DecodeSplitPoint(B({0x41}).data(), 1), 0u);
+  EXPECT_EQ(TEncoding::Unicode()->DecodeSplitPoint(B({0x41, 0x00, 0x42}).data(), 3), 2u);
 }
 
 TEST(EncodingDecoding, ConversionThatProducesNothingRaisesTheOSError) {
@@ -90,7 +91,6 @@ TEST(EncodingDecoding, ConversionThatProducesNothingRaisesTheOSError) {
     EXPECT_NE(e.ErrorCode(), 0u);
     EXPECT_EQ(e.Message().rfind(L"System Error.  Code: ", 0), 0u) << Rtl::WideToUtf8(e.Message());
   }
-  EXPECT_FALSE(unknown->DecodesWhole("abc", 3));
   EXPECT_EQ(unknown->GetString(Bytes()), L"");
 }
 
@@ -128,23 +128,57 @@ TEST(EncodingSplitPoint, DecodingInTwoPartsGivesTheTextOfTheWhole) {
   }
 }
 
-// The strict test of the reader's tail handling agrees with the system's own
-// strict conversion (MB_ERR_INVALID_CHARS).
-TEST(EncodingDecodesWhole, Utf8CheckAgreesWithTheSystem) {
-  const std::uint8_t alphabet[] = {0x41, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC2, 0xDF,
-                                   0xE0, 0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF};
+// The cut holds for any bytes, malformed ones included: the system's
+// decoding of the bytes before it, followed by its decoding of the bytes from
+// it on, equals its decoding of all, whatever the bytes after the cut are.
+TEST(EncodingSplitPoint, CutHoldsForMalformedBytes) {
+  const std::uint8_t alphabet[] = {0x41, 0x0A, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF,
+                                   0xE0, 0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8, 0xFF};
   std::mt19937 random(99);
-  for (int round = 0; round < 5000; ++round) {
-    Bytes bytes(1 + random() % 5);
+  const TEncoding* utf8 = TEncoding::UTF8();
+  for (int round = 0; round < 20000; ++round) {
+    Bytes bytes(1 + random() % 9);
     for (auto& b : bytes) b = alphabet[random() % std::size(alphabet)];
+    const std::size_t count = random() % (bytes.size() + 1);
+    const std::size_t cut = utf8->DecodeSplitPoint(bytes.data(), count);
     std::string hex;
     for (auto b : bytes) hex += Rtl::WideToUtf8(Rtl::IntToHex(b, 2)) + " ";
-    ASSERT_EQ(TEncoding::UTF8()->DecodesWhole(bytes.data(), bytes.size()),
-              Rtl::IsWellFormedCodePageText(CP_UTF8, bytes.data(), bytes.size()))
-        << hex;
+    ASSERT_LE(cut, count) << hex;
+    ASSERT_EQ(utf8->GetString(bytes.data(), cut) + utf8->GetString(bytes.data() + cut, bytes.size() - cut),
+              utf8->GetString(bytes))
+        << hex << "cut at " << cut << " of " << count;
   }
-  EXPECT_FALSE(TEncoding::UTF8()->DecodesWhole("\xF0\x9F\x98", 3)) << "three bytes of four";
-  EXPECT_TRUE(TEncoding::UTF8()->DecodesWhole("\xF0\x9F\x98\x80", 4));
+  // A complete last character is no reason to wait; a partial one is.
+  EXPECT_EQ(utf8->DecodeSplitPoint("a\xF0\x9F\x98\x80", 5), 5u);
+  EXPECT_EQ(utf8->DecodeSplitPoint("a\xF0\x9F\x98", 4), 1u);
+  EXPECT_EQ(utf8->DecodeSplitPoint("\xF0\x9F\x98", 3), 0u);
+}
+
+// UTF-7 is cut only outside its base64 runs.
+TEST(EncodingSplitPoint, Utf7CutsOutsideRuns) {
+  struct Case {
+    const char* bytes;
+    std::size_t cut;
+  };
+  for (const Case& c : {Case{"ab", 2}, Case{"a+AOk", 1}, Case{"a+AOk-", 6}, Case{"a+AOk.b", 7}, Case{"a+", 1},
+                        Case{"+-", 2}, Case{"x+-+", 3}, Case{"+AOkA", 0}}) {
+    EXPECT_EQ(TEncoding::UTF7()->DecodeSplitPoint(c.bytes, std::strlen(c.bytes)), c.cut) << c.bytes;
+  }
+}
+
+// A double-byte code page is cut between characters, never after a lead byte.
+TEST(EncodingSplitPoint, DoubleByteCodePageCutsBetweenCharacters) {
+  const std::unique_ptr<TEncoding> shiftJis = TEncoding::GetEncoding(932);
+  const String text = L"a\u65e5\u672cb\u8a9e";
+  const Bytes bytes = shiftJis->GetBytes(text);
+  ASSERT_EQ(bytes.size(), 8u);
+  for (std::size_t count = 0; count <= bytes.size(); ++count) {
+    const std::size_t cut = shiftJis->DecodeSplitPoint(bytes.data(), count);
+    EXPECT_TRUE(cut == count || cut + 1 == count) << count;
+    EXPECT_EQ(shiftJis->GetString(bytes.data(), cut) + shiftJis->GetString(bytes.data() + cut, bytes.size() - cut),
+              text)
+        << count;
+  }
 }
 
 struct BufferCase {

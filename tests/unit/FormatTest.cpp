@@ -46,6 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{L"%d", {static_cast<std::int64_t>(-9000000000LL)}, L"-9000000000"},
         FormatCase{L"%x", {static_cast<std::uint64_t>(0x123456789ABULL)}, L"123456789AB"}));
 
+// Fixed notation rounds the decimal digits of the value half away from zero,
+// as the class library does; a value just below a half (2.675 is stored as
+// 2.67499...) rounds down.
+INSTANTIATE_TEST_SUITE_P(
+    FixedRounding, FormatCases,
+    ::testing::Values(FormatCase{L"%.0f", {0.5}, L"1"}, FormatCase{L"%.0f", {1.5}, L"2"},
+                      FormatCase{L"%.0f", {2.5}, L"3"}, FormatCase{L"%.0f", {-2.5}, L"-3"},
+                      FormatCase{L"%.0f", {0.4}, L"0"}, FormatCase{L"%.2f", {0.125}, L"0.13"},
+                      FormatCase{L"%.2f", {-0.125}, L"-0.13"}, FormatCase{L"%.1f", {0.25}, L"0.3"},
+                      FormatCase{L"%.2f", {2.675}, L"2.67"}, FormatCase{L"%f", {1.005}, L"1.00"},
+                      FormatCase{L"%.3f", {9.9996}, L"10.000"}, FormatCase{L"%.1f", {99.95}, L"100.0"},
+                      FormatCase{L"%f", {1234.5}, L"1234.50"}, FormatCase{L"%.0f", {1e15 + 0.5}, L"1000000000000001"},
+                      FormatCase{L"%6.1f|", {-0.05}, L"  -0.1|"}));
+
 TEST(FormatPointer, UsesTheFullPointerWidth) {
   int object = 0;
   const Rtl::String text = Format(L"%p", {static_cast<const void*>(&object)});

@@ -39,8 +39,8 @@ class TFailingUtf8 : public TEncoding {
   std::size_t GetCharCount(const void* bytes, std::size_t count) const override {
     return Utf8()->GetCharCount(bytes, count);
   }
-  bool DecodesWhole(const void* bytes, std::size_t count) const noexcept override {
-    return Utf8()->DecodesWhole(bytes, count);
+  std::size_t DecodeSplitPoint(const void* bytes, std::size_t count) const noexcept override {
+    return Utf8()->DecodeSplitPoint(bytes, count);
   }
   std::size_t GetByteCount(Rtl::StringView text) const override { return Utf8()->GetByteCount(text); }
   int GetMaxByteCount(int charCount) const noexcept override { return Utf8()->GetMaxByteCount(charCount); }
@@ -221,6 +221,28 @@ TEST(OrnStringListSave, FailedCreateRaisesCreateError) {
   EXPECT_THROW(list.SaveToFile(folder / L"missing\\file.txt"), Rtl::EFCreateError);
 }
 
+// Entries may hold NUL characters; saving and loading keeps them and all
+// that follows, on the reader path (CR LF) and on the plain one (LF).
+TEST(OrnStringListStorage, EmbeddedNulSurvivesSaveAndLoad) {
+  const Entries entries{String(L"a\0b", 3), String(1, L'\0'), L"after \u00e9"};
+  for (const TEncoding* encoding :
+       {TEncoding::UTF8(), TEncoding::Unicode(), TEncoding::BigEndianUnicode(), TEncoding::UTF7()}) {
+    for (const String& lineBreak : {kCrLf, String(L"\n")}) {
+      SCOPED_TRACE(testing::Message() << "code page " << encoding->CodePage() << ", line break of "
+                                      << lineBreak.size());
+      TOrnStringList list{entries};
+      list.SetLineBreak(lineBreak);
+      Rtl::TMemoryStream stream;
+      list.SaveToStream(stream, encoding);
+      stream.SetPosition(0);
+      TOrnStringList loaded;
+      loaded.SetLineBreak(lineBreak);
+      loaded.LoadFromStream(stream, encoding);
+      EXPECT_EQ(EntriesOf(loaded), entries);
+    }
+  }
+}
+
 struct NameCase {
   const char* name;
   Entries entries;
@@ -253,6 +275,85 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"ShorterName", {L"ab=1", L"abc=2"}, L"ab", false, 0},
                       NameCase{"EntryWithoutSeparator", {L"name", L"other=1"}, L"name", false, -1},
                       NameCase{"Middle", {L"a=1", L"m=2", L"z=3"}, L"M", false, 1}));
+
+struct NameSetCase {
+  const char* name;
+  Entries entries;
+  bool caseSensitive;
+  wchar_t separator;
+  Entries absent;  // names to look for that no entry has
+};
+
+void PrintTo(const NameSetCase& c, std::ostream* os) { *os << c.name; }
+
+class OrnStringListSortedNameSets : public ::testing::TestWithParam<NameSetCase> {};
+
+String NameOf(const String& entry, wchar_t separator) { return entry.substr(0, entry.find(separator)); }
+
+// However the locale's comparison weighs hyphens, apostrophes, accents and
+// case, a sorted list finds every name it holds, and finds a name exactly
+// when the linear search of the same entries unsorted does.
+TEST_P(OrnStringListSortedNameSets, FindEveryNameTheyHold) {
+  const NameSetCase& c = GetParam();
+  TOrnStringList sorted;
+  TOrnStringList unsorted;
+  for (TOrnStringList* list : {&sorted, &unsorted}) {
+    list->SetCaseSensitive(c.caseSensitive);
+    list->SetNameValueSeparator(c.separator);
+  }
+  sorted.SetSorted(true);
+  sorted.AddStrings(c.entries);
+  unsorted.AddStrings(c.entries);
+  Entries names = c.absent;
+  for (const String& entry : c.entries) names.push_back(NameOf(entry, c.separator));
+  for (const String& name : names) {
+    SCOPED_TRACE(Rtl::WideToUtf8(name));
+    const int found = sorted.IndexOfName(name);
+    ASSERT_EQ(found >= 0, unsorted.IndexOfName(name) >= 0);
+    if (found < 0) {
+      EXPECT_EQ(sorted.Values(name), L"");
+      continue;
+    }
+    const String& entry = sorted.Strings(found);
+    ASSERT_NE(entry.find(c.separator), String::npos);
+    EXPECT_EQ(sorted.CompareStrings(NameOf(entry, c.separator), name), 0) << Rtl::WideToUtf8(entry);
+    EXPECT_EQ(sorted.Values(name), entry.substr(entry.find(c.separator) + 1));
+  }
+  for (const String& entry : c.entries) {
+    const int found = sorted.IndexOf(entry);
+    ASSERT_GE(found, 0) << Rtl::WideToUtf8(entry);
+    EXPECT_EQ(sorted.CompareStrings(sorted.Strings(found), entry), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, OrnStringListSortedNameSets,
+    ::testing::Values(
+        NameSetCase{"Hyphens", {L"a-b=1", L"ab=2", L"a-b-c=3", L"abc=4", L"-ab=5", L"ab-=6"}, false, L'=',
+                    {L"a--b", L"b"}},
+        NameSetCase{"HyphenNameBeforeValueThatSortsBetween", {L"a-b=1", L"ab=2", L"a-b=3x"}, false, L'=', {}},
+        NameSetCase{"Apostrophes", {L"o'k=1", L"ok=2", L"'ok=3", L"ok'=4"}, false, L'=', {L"o''k"}},
+        NameSetCase{"CaseSensitive", {L"Ab=1", L"ab=2", L"AB=3", L"aB=4"}, true, L'=', {L"ab2", L"A"}},
+        NameSetCase{"CaseInsensitive", {L"Zeta=1", L"alpha=2", L"BETA=3"}, false, L'=', {L"Gamma", L"alph"}},
+        NameSetCase{"Accents", {L"\u00e4b=1", L"ab=2", L"\u00e1b=3", L"\u00c4c=4"}, false, L'=', {L"ac"}},
+        NameSetCase{"PrefixNames", {L"ab=1", L"abc=2", L"a=3", L"ab c=4", L"abc-d=5", L"abcd=6"}, false, L'=',
+                    {L"abcde", L"b", L"ab "}},
+        NameSetCase{"SeparatorInValuesAndEmptyName", {L"a=b=c", L"aa==x", L"=empty", L"a b=1", L"plain"}, false,
+                    L'=', {L"a=b", L"plain", L"a b=1"}},
+        NameSetCase{"OtherSeparator", {L"a-b:1", L"ab:2", L"a:b=c", L"a=b:d"}, false, L':', {L"a-b:1", L"b"}}));
+
+// The order depends on the separator, so a sorted list whose separator
+// changes sorts again and still finds its names.
+TEST(OrnStringListSortedNames, ChangingTheSeparatorKeepsNamesFindable) {
+  TOrnStringList list;
+  list.SetSorted(true);
+  list.AddStrings({L"a-b:1", L"ab:2", L"a-b:3x", L"b:4"});
+  list.SetNameValueSeparator(L':');
+  EXPECT_EQ(list.Values(L"ab"), L"2");
+  EXPECT_NE(list.IndexOfName(L"a-b"), -1);
+  EXPECT_EQ(list.Values(L"b"), L"4");
+  for (const String& entry : list) EXPECT_GE(list.IndexOf(entry), 0) << Rtl::WideToUtf8(entry);
+}
 
 TEST(OrnStringListHelpers, CreateAddStringsContainsAndToArray) {
   const String initial[] = {L"one", L"two"};

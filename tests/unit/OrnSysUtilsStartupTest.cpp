@@ -4,12 +4,15 @@
 // unit's start-up as the launcher does.
 #include <gtest/gtest.h>
 
+#include "core/OrnClasses.h"
 #include "core/OrnSysUtils.h"
 #include "core/OrnSysUtilsStartup.h"
 #include "runtime/BoolText.h"
 #include "runtime/DelayLoad.h"
+#include "runtime/Encoding.h"
 #include "runtime/Exceptions.h"
 #include "runtime/FormatSettings.h"
+#include "runtime/Stream.h"
 #include "runtime/TextConvert.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
@@ -20,6 +23,13 @@ namespace {
 
 using Orn::String;
 using Words = std::vector<String>;
+
+std::unique_ptr<Rtl::TMemoryStream> StreamOf(std::string_view bytes) {
+  auto stream = std::make_unique<Rtl::TMemoryStream>();
+  stream->WriteBuffer(bytes.data(), static_cast<int>(bytes.size()));
+  stream->SetPosition(0);
+  return stream;
+}
 
 TEST(TruthWords, StartUpLeavesTrueYesAndFalseNo) {
   EXPECT_EQ(Rtl::TrueBoolStrs(), (Words{L"True", L"Yes"}));
@@ -91,13 +101,25 @@ TEST(StrToBoolErrors, NameTheText) {
   }
 }
 
-TEST(LenientDecoding, IsInPlaceForTheWholeProcess) {
-  EXPECT_EQ(Rtl::CurrentDecoder(), &Orn::LenientCodePageToWide);
+TEST(StrToBoolErrors, EmptyViewIsNoBooleanValue) {
+  bool value = true;
+  EXPECT_FALSE(Rtl::TryStrToBool(Rtl::StringView(), value));
+  EXPECT_TRUE(value) << "left as it was";
+  try {
+    Rtl::StrToBool(Rtl::StringView());
+    ADD_FAILURE() << "no exception";
+  } catch (const Rtl::EConvertError& e) {
+    EXPECT_EQ(e.Message(), L"'' is not a valid boolean value");
+  }
 }
 
+// UTF-8 asks the conversion to reject malformed input; after the start-up
+// that the test program ran, nothing in the process does.
 TEST(LenientDecoding, TurnsMalformedBytesIntoReplacementCharacters) {
-  EXPECT_EQ(Rtl::Utf8ToWide("a\xC3(\xFF" "b"), L"a\uFFFD(\uFFFDb");
-  // A caller that asks for strictness is not obeyed.
+  EXPECT_EQ(Rtl::TEncoding::UTF8()->GetString("a\xC3(\xFF" "b", 5), L"a\uFFFD(\uFFFDb");
+  Orn::TOrnStringList list;
+  list.LoadFromStream(*StreamOf("x\xFFy\r\n\xE2\x82"), Rtl::TEncoding::UTF8());
+  EXPECT_EQ(list.ToArray(), (Words{L"x\uFFFDy", L"\uFFFD"}));
   wchar_t out[4] = {};
   EXPECT_EQ(Orn::LenientCodePageToWide(CP_UTF8, MB_ERR_INVALID_CHARS, "\xFF", 1, out, 4), 1);
   EXPECT_EQ(out[0], L'\uFFFD');
@@ -161,14 +183,64 @@ INSTANTIATE_TEST_SUITE_P(Versions, WindowsVersionFlagInChild,
                                            WindowsVersionCase{"Windows10", L"win10", "1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(UnitShutdown, UndoesTheAdjustmentsAndStartUpRedoesThem) {
-  Orn::OrnSysUtils::Finalize();
-  const Rtl::CodePageDecoder decoderAfterShutdown = Rtl::CurrentDecoder();
-  const Rtl::DelayLoadFailureHook hookAfterShutdown = Rtl::DliFailureHook();
-  Orn::OrnSysUtils::Initialize();
-  EXPECT_EQ(decoderAfterShutdown, &Rtl::DefaultDecoder);
+// Shuts the system unit down for a scope and starts it again at its end,
+// whatever the test asserted in between.
+class TUnitPause {
+ public:
+  TUnitPause() { Orn::OrnSysUtils::Finalize(); }
+  ~TUnitPause() { Orn::OrnSysUtils::Initialize(); }
+  TUnitPause(const TUnitPause&) = delete;
+  TUnitPause& operator=(const TUnitPause&) = delete;
+};
+
+const wchar_t kNoMapping[] = L"No mapping for the Unicode character exists in the target multi-byte code page";
+
+template <typename Action>
+String EncodingErrorOf(Action action) {
+  try {
+    action();
+  } catch (const Rtl::EEncodingError& e) {
+    return e.Message();
+  }
+  return L"(no EEncodingError)";
+}
+
+// Without the unit, UTF-8 decoding is the class library's strict one:
+// malformed input is refused, whole texts decode as ever. The start-up makes
+// it lenient again.
+TEST(UnitShutdown, MakesUtf8DecodingStrictAndStartUpLenientAgain) {
+  const std::string malformed = "a\xFF" "b\r\n";
+  {
+    TUnitPause pause;
+    EXPECT_EQ(EncodingErrorOf([&] { Rtl::TEncoding::UTF8()->GetString(malformed.data(), malformed.size()); }),
+              kNoMapping);
+    EXPECT_EQ(Rtl::TEncoding::UTF8()->GetString("caf\xC3\xA9", 5), L"caf\u00e9");
+    EXPECT_EQ(EncodingErrorOf([&] {
+                Orn::TOrnStringList list;
+                list.LoadFromStream(*StreamOf(malformed), Rtl::TEncoding::UTF8());
+              }),
+              kNoMapping);
+    // A cut-off sequence at the very end is malformed too.
+    EXPECT_EQ(EncodingErrorOf([&] {
+                auto stream = StreamOf("ok\r\n\xE2\x82");
+                Orn::TStreamReader reader(stream.get());
+                reader.ReadToEnd();
+              }),
+              kNoMapping);
+  }
+  EXPECT_EQ(Rtl::TEncoding::UTF8()->GetString(malformed.data(), malformed.size()), L"a\uFFFDb\r\n");
+  Orn::TOrnStringList list;
+  list.LoadFromStream(*StreamOf(malformed), Rtl::TEncoding::UTF8());
+  EXPECT_EQ(list.ToArray(), (Words{L"a\uFFFDb"}));
+}
+
+TEST(UnitShutdown, RemovesTheDelayLoadHookAndStartUpSetsItAgain) {
+  Rtl::DelayLoadFailureHook hookAfterShutdown = nullptr;
+  {
+    TUnitPause pause;
+    hookAfterShutdown = Rtl::DliFailureHook();
+  }
   EXPECT_EQ(hookAfterShutdown, nullptr);
-  EXPECT_EQ(Rtl::CurrentDecoder(), &Orn::LenientCodePageToWide);
   EXPECT_EQ(Rtl::DliFailureHook(), &Orn::DelayedLoadFailure);
 }
 

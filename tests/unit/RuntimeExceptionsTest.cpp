@@ -19,6 +19,15 @@ TEST(OSError, CarriesTheCodeAndTheSystemText) {
   EXPECT_EQ(error.Message(), L"System Error.  Code: 2.\r\n" + systemText);
 }
 
+// The class library prints the code as a signed 32-bit number, so codes with
+// the high bit set (HRESULTs) come out negative.
+TEST(OSError, CodeWithTheHighBitSetPrintsSigned) {
+  const DWORD code = 0x80070005;  // HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)
+  const Rtl::EOSError error = Rtl::MakeOSError(code);
+  EXPECT_EQ(error.ErrorCode(), code);
+  EXPECT_EQ(error.Message(), L"System Error.  Code: -2147024891.\r\n" + Rtl::SysErrorMessage(code));
+}
+
 TEST(OSError, CodeZeroSaysTheCallFailed) {
   try {
     Rtl::RaiseLastOSError(0);

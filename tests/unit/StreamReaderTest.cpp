@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/OrnClasses.h"
@@ -224,6 +225,92 @@ TEST(StreamReaderBlocks, AnyBlockSizeGivesTheSameLinesAndText) {
       }
     }
   }
+}
+
+// Reads the bytes with every block size from 128 to 128 + spread and
+// expects the lines and the whole text that one decoding of all bytes gives.
+void ExpectWholeDecodingAtEveryBlockSize(const TEncoding* encoding, const std::string& bytes, int spread) {
+  const String whole = encoding->GetString(bytes.data(), bytes.size());
+  for (int bufferSize = 128; bufferSize <= 128 + spread; ++bufferSize) {
+    SCOPED_TRACE(testing::Message() << "block " << bufferSize);
+    TProbeStream lineStream(bytes);
+    TStreamReader lineReader(&lineStream, encoding, false, bufferSize);
+    ASSERT_EQ(ReadAllLines(lineReader), ExpectedLines(whole));
+    TProbeStream wholeStream(bytes);
+    TStreamReader wholeReader(&wholeStream, encoding, false, bufferSize);
+    ASSERT_EQ(Narrow(wholeReader.ReadToEnd()), Narrow(whole));
+  }
+}
+
+// Decoding is local: one malformed byte (or one cut-off sequence) costs one
+// replacement character wherever the block edges fall, and every character
+// around it, four-byte ones included, comes out whole.
+TEST(StreamReaderBlocks, OneBadSequenceGivesOneReplacementAtEveryBlockSize) {
+  String text;
+  for (int i = 0; text.size() < 420; ++i)
+    text += i % 4 == 3 ? String(L"\r\n") : String(L"\U0001F600x\u20ac\U0001F601") + String(1, L'a' + i % 26);
+  const std::string good = Rtl::WideToUtf8(text);
+  for (const std::string bad : {"\xFF", "\x80", "\xC3", "\xE2\x82", "\xF0\x9F\x98", "\xED\xA0\x80"}) {
+    for (std::size_t at : {std::size_t{0}, std::size_t{131}, std::size_t{258}, good.size()}) {
+      // At a character boundary of the good text.
+      while (at < good.size() && (static_cast<unsigned char>(good[at]) & 0xC0) == 0x80) ++at;
+      const std::string bytes = good.substr(0, at) + bad + good.substr(at);
+      SCOPED_TRACE(testing::Message() << "bad bytes of " << bad.size() << " at " << at);
+      const String whole = TEncoding::UTF8()->GetString(bytes.data(), bytes.size());
+      if (bad != "\xED\xA0\x80") {
+        // The system itself sees one bad sequence.
+        ASSERT_EQ(std::count(whole.begin(), whole.end(), L'\uFFFD'), 1);
+        ASSERT_EQ(Narrow(whole),
+                  Narrow(Rtl::Utf8ToWide(good.substr(0, at)) + L"\uFFFD" + Rtl::Utf8ToWide(good.substr(at))));
+      }
+      ExpectWholeDecodingAtEveryBlockSize(TEncoding::UTF8(), bytes, 20);
+    }
+  }
+}
+
+// Bytes of every kind, malformed ones in bulk, come out as one decoding of
+// all of them whatever the block size.
+TEST(StreamReaderBlocks, RandomUtf8BytesDecodeAsIfReadWhole) {
+  const char* pieces[] = {"a", "\r", "\n", "\x80", "\xBF", "\xC0", "\xC2", "\xE0", "\xE2", "\xED", "\xF0",
+                          "\xF4", "\xF5", "\xFF", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 6; ++round) {
+    std::string bytes;
+    while (bytes.size() < 400) bytes += pieces[random() % std::size(pieces)];
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    ExpectWholeDecodingAtEveryBlockSize(TEncoding::UTF8(), bytes, 12);
+  }
+}
+
+// A double-byte code page is read in blocks too, its characters whole.
+TEST(StreamReaderBlocks, DoubleByteTextAtEveryBlockSize) {
+  const std::unique_ptr<TEncoding> shiftJis = TEncoding::GetEncoding(932);
+  String text;
+  for (int i = 0; text.size() < 300; ++i)
+    text += L"\u65e5\u672c\u8a9e x" + std::to_wstring(i) + (i % 4 ? L" " : L"\r\n");
+  const Bytes encoded = shiftJis->GetBytes(text);
+  ASSERT_EQ(shiftJis->GetString(encoded), text);
+  ExpectWholeDecodingAtEveryBlockSize(shiftJis.get(), std::string(encoded.begin(), encoded.end()), 10);
+}
+
+// UTF-7 is stateful: a run of base64 between "+" and its end may be cut by a
+// block edge anywhere and must decode as if read whole.
+TEST(StreamReaderBlocks, Utf7RunsCutByBlockEdgesDecodeAsIfReadWhole) {
+  String text;
+  for (int i = 0; text.size() < 600; ++i) {
+    text += L"plain " + std::to_wstring(i) + L" \u00e9t\u00e9 1+1=2 ";
+    if (i % 3 == 0) text += L"\r\n";
+    if (i % 5 == 0) text += String(40, L'\u65e5') + L"\U0001F600\r";
+  }
+  const Bytes encoded = TEncoding::UTF7()->GetBytes(text);
+  const std::string bytes(encoded.begin(), encoded.end());
+  ASSERT_EQ(Narrow(TEncoding::UTF7()->GetString(encoded)), Narrow(text));
+  ExpectWholeDecodingAtEveryBlockSize(TEncoding::UTF7(), bytes, 140);
+  // Runs ended by a character that is not base64 rather than by "-", a
+  // lone "+" and a run that reaches the end of the stream.
+  std::string handMade;
+  while (handMade.size() < 400) handMade += "Hi +AGEAYgBj. there +AOk\r\n+-+ x+ZeVnLIqe";
+  ExpectWholeDecodingAtEveryBlockSize(TEncoding::UTF7(), handMade, 140);
 }
 
 TEST(StreamReaderBlocks, MalformedBytesBecomeReplacementCharacters) {

@@ -120,6 +120,25 @@ TEST(StringListSorting, CaseSensitivityDecidesEqualityAndOrder) {
   EXPECT_EQ(index, 2);
 }
 
+// An empty text is looked up like any other, also when it comes as an empty
+// view without characters behind it.
+TEST(StringListSearch, EmptyTextIsFoundOrMissedWithoutError) {
+  for (bool sorted : {false, true}) {
+    SCOPED_TRACE(sorted ? "sorted" : "unsorted");
+    TStringList list;
+    list.SetSorted(sorted);
+    Fill(list, {L"b", L"a=1"});
+    EXPECT_EQ(list.IndexOf(Rtl::StringView()), -1);
+    EXPECT_EQ(list.IndexOfName(Rtl::StringView()), -1);
+    EXPECT_EQ(list.Values(Rtl::StringView()), L"");
+    Fill(list, {L"", L"=v"});
+    const int empty = list.IndexOf(Rtl::StringView());
+    ASSERT_GE(empty, 0);
+    EXPECT_EQ(list.Strings(empty), L"");
+    EXPECT_EQ(list.Values(Rtl::StringView()), L"v");
+  }
+}
+
 TEST(StringListValues, ReadWriteAndDelete) {
   TStringList list;
   Fill(list, {L"plain", L"Name=first=x", L"other=2"});
@@ -172,7 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TextSplitCase{"LfCrCountsTwice", L"\r\n", L"a\n\rb", {L"a", L"", L"b"}},
                       TextSplitCase{"OnlyABreak", L"\r\n", L"\r\n", {L""}},
                       TextSplitCase{"Empty", L"\r\n", L"", {}},
-                      TextSplitCase{"EndsAtNul", L"\r\n", String(L"a\r\nb\0c\r\nd", 9), {L"a", L"b"}},
+                      TextSplitCase{"NulIsAnOrdinaryCharacter", L"\r\n", String(L"a\r\nb\0c\r\nd", 9),
+                                    {L"a", String(L"b\0c", 3), L"d"}},
+                      TextSplitCase{"NulWithOtherBreak", L"\n", String(L"\0\n\0", 3),
+                                    {String(1, L'\0'), String(1, L'\0')}},
                       TextSplitCase{"LfBreakKeepsCr", L"\n", L"a\r\nb\n", {L"a\r", L"b"}},
                       TextSplitCase{"CustomBreak", L"||", L"a||b|c||", {L"a", L"b|c"}}));
 
