@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "OrnLX/OrnLXCRC32.h"
 #include "OrnLX/OrnLXUtils.h"
 #include "core/OrnSysUtils.h"
 #include "runtime/Exceptions.h"
@@ -56,6 +57,7 @@ int RunWithUnits(const std::function<void()>& body) {
     UnitStack units;
     try {
       units.Start(&Orn::OrnSysUtils::Initialize, &Orn::OrnSysUtils::Finalize);
+      units.Start(&Orn::OrnLXCRC32::Initialize, &Orn::OrnLXCRC32::Finalize);
       units.Start(&Orn::OrnLXUtils::Initialize, &Orn::OrnLXUtils::Finalize);
       body();
     } catch (...) {
