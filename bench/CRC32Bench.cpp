@@ -15,21 +15,12 @@
 
 #include <zlib.h>
 
+#include "BenchClock.h"
 #include "OrnLX/OrnLXCRC32.h"
-#include "runtime/WinApi.h"
 
 namespace {
 
-double Seconds() {
-  static const double frequency = [] {
-    LARGE_INTEGER value;
-    ::QueryPerformanceFrequency(&value);
-    return static_cast<double>(value.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  ::QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / frequency;
-}
+using Bench::Seconds;
 
 struct Measure {
   const char* name;

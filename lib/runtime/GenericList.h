@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "BinarySearch.h"
 #include "Comparer.h"
 #include "Exceptions.h"
 
@@ -72,25 +73,10 @@ class TList {
               [&comparer](const T& l, const T& r) { return comparer.Compare(l, r) < 0; });
   }
 
-  // Binary search over the whole list: index is where the search ended (the
-  // first item not less than value); true when an item equal to value was
-  // met on the way, and then index is the first of the equal items.
+  // Binary search over the whole list (see Rtl::BinarySearch).
   bool BinarySearch(const T& value, int& index, const IComparer<T>& comparer) const {
-    int low = 0;
-    int high = Count() - 1;
-    bool found = false;
-    while (low <= high) {
-      const int middle = low + (high - low) / 2;
-      const int order = comparer.Compare(FItems[static_cast<std::size_t>(middle)], value);
-      if (order < 0) {
-        low = middle + 1;
-      } else {
-        high = middle - 1;
-        if (order == 0) found = true;
-      }
-    }
-    index = low;
-    return found;
+    return Rtl::BinarySearch(
+        Count(), [&](int i) { return comparer.Compare(FItems[static_cast<std::size_t>(i)], value); }, index);
   }
 
   const std::vector<T>& ToVector() const noexcept { return FItems; }
