@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "OrnLX/OrnLXCRC32.h"
 #include "OrnLX/OrnLXUtils.h"
 #include "core/OrnSysUtils.h"
 #include "runtime/Exceptions.h"
@@ -50,6 +51,7 @@ int ReportUnhandled() noexcept {
 
 constexpr ProgramUnit kLibraryUnits[] = {
     {&Orn::OrnSysUtils::Initialize, &Orn::OrnSysUtils::Finalize},
+    {&Orn::OrnLXCRC32::Initialize, &Orn::OrnLXCRC32::Finalize},
     {&Orn::OrnLXUtils::Initialize, &Orn::OrnLXUtils::Finalize},
 };
 

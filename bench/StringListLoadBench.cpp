@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchClock.h"
 #include "core/OrnClasses.h"
 #include "runtime/Exceptions.h"
 #include "runtime/HandleStream.h"
@@ -26,16 +27,7 @@ using Rtl::TEncoding;
 
 constexpr int kRuns = 3;
 
-double Seconds() {
-  static const double frequency = [] {
-    LARGE_INTEGER value;
-    ::QueryPerformanceFrequency(&value);
-    return static_cast<double>(value.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  ::QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / frequency;
-}
+using Bench::Seconds;
 
 // Best of kRuns; the action answers the number of lines it produced.
 template <typename Input>

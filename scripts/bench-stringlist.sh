@@ -4,12 +4,4 @@
 # line split. Prints each ratio.
 #   sh scripts/bench-stringlist.sh [MEGABYTES]   (default 50)
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-sh "$root/scripts/install-deps.sh"
-sh "$root/scripts/build.sh" x86_64
-cd "$root/build/x86_64"
-ctest -R wine.setup >/dev/null
-status=0
-./wine-run.sh bin/StringListLoadBench.exe "$@" || status=$?
-ctest -R wine.teardown >/dev/null
-exit $status
+exec sh "$(dirname "$0")/bench-wine.sh" StringListLoadBench.exe "$@"

@@ -1,4 +1,6 @@
-// The cross-platform classes unit: whole text files read through long paths.
+// The cross-platform classes unit: whole text files read through long paths,
+// and the generic list with its sorted mode.
 #pragma once
 
+#include "OrnLX/OrnLXClassesList.h"
 #include "OrnLX/OrnLXClassesTextFile.h"

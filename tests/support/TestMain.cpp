@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "OrnLX/OrnLXCRC32.h"
 #include "OrnLX/OrnLXUtils.h"
 #include "core/OrnSysUtils.h"
 #include "runtime/TextConvert.h"
@@ -32,12 +33,14 @@ int wmain(int argc, wchar_t** argv) {
   // A child that the parent prepared a registry for reads it from the start.
   OrnTest::ApplyRegistryRedirect();
   Orn::OrnSysUtils::Initialize();
+  Orn::OrnLXCRC32::Initialize();
   Orn::OrnLXUtils::Initialize();
   if (!OrnTest::RunSelectedChild(argc, argv, exitCode)) {
     ::testing::InitGoogleTest(&argc, argv);
     exitCode = RUN_ALL_TESTS();
   }
   Orn::OrnLXUtils::Finalize();
+  Orn::OrnLXCRC32::Finalize();
   Orn::OrnSysUtils::Finalize();
   return exitCode;
 }
