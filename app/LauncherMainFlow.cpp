@@ -2,9 +2,9 @@
 
 #include "LauncherStrings.h"
 #include "OrnLX/OrnLXRegistry.h"
-#include "OrnLX/OrnLXUtilsPathHelpers.h"
-#include "OrnLX/OrnLXUtilsProcess.h"
-#include "core/OrnSysUtilsLongPath.h"
+#include "OrnLX/OrnLXUtils/PathHelpers.h"
+#include "OrnLX/OrnLXUtils/Process.h"
+#include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/Resources.h"

@@ -1,4 +1,4 @@
 // The cross-platform classes unit: whole text files read through long paths.
 #pragma once
 
-#include "OrnLX/OrnLXClassesTextFile.h"
+#include "OrnLX/OrnLXClasses/TextFile.h"

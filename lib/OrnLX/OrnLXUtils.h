@@ -1,13 +1,13 @@
 // The cross-platform utility unit: host questions, paths, processes, files.
 #pragma once
 
-#include "OrnLX/OrnLXUtilsErrors.h"
-#include "OrnLX/OrnLXUtilsHost.h"
-#include "OrnLX/OrnLXUtilsNativeDirs.h"
-#include "OrnLX/OrnLXUtilsPathConversion.h"
-#include "OrnLX/OrnLXUtilsProcess.h"
-#include "OrnLX/OrnLXUtilsRandom.h"
-#include "OrnLX/OrnLXUtilsStrings.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/PathConversion.h"
+#include "OrnLX/OrnLXUtils/Process.h"
+#include "OrnLX/OrnLXUtils/Random.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
 
 namespace Orn::OrnLXUtils {
 

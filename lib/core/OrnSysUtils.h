@@ -2,10 +2,10 @@
 // classes, and the runtime's start-up adjustments.
 #pragma once
 
-#include "core/OrnSysUtilsExceptions.h"
-#include "core/OrnSysUtilsHelpers.h"
-#include "core/OrnSysUtilsLongPath.h"
-#include "core/OrnSysUtilsPatching.h"
+#include "core/OrnSysUtils/Exceptions.h"
+#include "core/OrnSysUtils/Helpers.h"
+#include "core/OrnSysUtils/LongPath.h"
+#include "core/OrnSysUtils/Patching.h"
 
 namespace Orn::OrnSysUtils {
 

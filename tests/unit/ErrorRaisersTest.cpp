@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "OrnLX/OrnLXUtilsErrors.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
 #include "runtime/TextConvert.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "OrnLX/OrnLXUtilsErrors.h"
-#include "core/OrnSysUtilsLongPath.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "core/OrnSysUtils/LongPath.h"
 #include "runtime/TextConvert.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "OrnLX/OrnLXRegistry.h"
-#include "OrnLX/OrnLXUtilsErrors.h"
-#include "OrnLX/OrnLXUtilsHost.h"
-#include "core/OrnSysUtilsLongPath.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "core/OrnSysUtils/LongPath.h"
 #include "runtime/TextConvert.h"
 #include "support/TestChild.h"
 #include "support/TestEnvironment.h"

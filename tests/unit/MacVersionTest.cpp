@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "OrnLX/OrnLXUtilsHost.h"
-#include "OrnLX/OrnLXUtilsStrings.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
 #include "runtime/TextConvert.h"
 
 namespace {

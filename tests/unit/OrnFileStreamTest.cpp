@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/OrnClasses.h"
-#include "core/OrnSysUtilsLongPath.h"
+#include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Exceptions.h"
 #include "support/TestFolders.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OrnLX/OrnLXRegistry.h"
-#include "core/OrnSysUtilsExceptions.h"
+#include "core/OrnSysUtils/Exceptions.h"
 #include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
 

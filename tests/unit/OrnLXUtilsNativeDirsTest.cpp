@@ -1,7 +1,7 @@
 // The host's home marker, prefix folder and temporary folder under Wine.
 #include <gtest/gtest.h>
 
-#include "OrnLX/OrnLXUtilsNativeDirs.h"
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
 #include "support/TestChild.h"

@@ -7,12 +7,12 @@
 #include <functional>
 #include <vector>
 
-#include "OrnLX/OrnLXUtilsNativeDirs.h"
-#include "OrnLX/OrnLXUtilsPathConversion.h"
-#include "OrnLX/OrnLXUtilsProcess.h"
-#include "OrnLX/OrnLXUtilsStrings.h"
-#include "core/OrnSysUtilsExceptions.h"
-#include "core/OrnSysUtilsHelpers.h"
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/PathConversion.h"
+#include "OrnLX/OrnLXUtils/Process.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
+#include "core/OrnSysUtils/Exceptions.h"
+#include "core/OrnSysUtils/Helpers.h"
 #include "runtime/Environment.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"

@@ -7,9 +7,9 @@
 #include <cwchar>
 #include <string>
 
-#include "OrnLX/OrnLXUtilsErrors.h"
-#include "OrnLX/OrnLXUtilsProcess.h"
-#include "core/OrnClassesStringList.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Process.h"
+#include "core/OrnClasses/StringList.h"
 #include "runtime/Environment.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"

@@ -1,8 +1,8 @@
 // The utility unit's string tests and the shell quoting.
 #include <gtest/gtest.h>
 
-#include "OrnLX/OrnLXUtilsProcess.h"
-#include "OrnLX/OrnLXUtilsStrings.h"
+#include "OrnLX/OrnLXUtils/Process.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
 #include "runtime/TextConvert.h"
 #include "support/TestFolders.h"
 

@@ -2,7 +2,7 @@
 // are resolved to their final path.
 #include <gtest/gtest.h>
 
-#include "core/OrnSysUtilsLongPath.h"
+#include "core/OrnSysUtils/LongPath.h"
 #include "runtime/TextConvert.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "core/OrnSysUtilsLongPath.h"
+#include "core/OrnSysUtils/LongPath.h"
 #include "runtime/TextConvert.h"
 #include "support/TestFileHolder.h"
 #include "support/TestFolders.h"

@@ -2,7 +2,7 @@
 // paths, attributes, delete and remove, and the attribute-data record.
 #include <gtest/gtest.h>
 
-#include "core/OrnSysUtilsLongPath.h"
+#include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Exceptions.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "core/OrnSysUtilsPatching.h"
+#include "core/OrnSysUtils/Patching.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/OrnSysUtils.h"
-#include "core/OrnSysUtilsStartup.h"
+#include "core/OrnSysUtils/Startup.h"
 #include "runtime/BoolText.h"
 #include "runtime/DelayLoad.h"
 #include "runtime/Exceptions.h"

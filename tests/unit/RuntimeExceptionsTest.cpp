@@ -3,7 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "core/OrnSysUtilsExceptions.h"
+#include "core/OrnSysUtils/Exceptions.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
 

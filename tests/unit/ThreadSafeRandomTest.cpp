@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "OrnLX/OrnLXUtilsRandom.h"
-#include "OrnLX/OrnLXUtilsUnitState.h"
+#include "OrnLX/OrnLXUtils/Random.h"
+#include "OrnLX/OrnLXUtils/Unit.h"
 #include "support/TestChild.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "OrnLX/OrnLXUtilsRandom.h"
+#include "OrnLX/OrnLXUtils/Random.h"
 
 #include <optional>
 
-#include "OrnLX/OrnLXUtilsUnitState.h"
-#include "core/OrnSysUtilsHelpers.h"
+#include "OrnLX/OrnLXUtils/Unit.h"
+#include "core/OrnSysUtils/Helpers.h"
 #include "runtime/Random.h"
 
 namespace Orn {

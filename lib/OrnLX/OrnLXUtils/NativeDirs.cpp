@@ -1,8 +1,8 @@
-#include "OrnLX/OrnLXUtilsNativeDirs.h"
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
 
-#include "OrnLX/OrnLXUtilsErrors.h"
-#include "OrnLX/OrnLXUtilsHost.h"
-#include "OrnLX/OrnLXUtilsHostScripts.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/ScriptRunner.h"
 #include "runtime/Environment.h"
 #include "runtime/Exceptions.h"
 

@@ -1,9 +1,9 @@
-#include "core/OrnSysUtilsLongPath.h"
+#include "core/OrnSysUtils/LongPath.h"
 
 #include <iterator>
 #include <memory>
 
-#include "core/OrnSysUtilsHelpers.h"
+#include "core/OrnSysUtils/Helpers.h"
 #include "runtime/DelayLoad.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"

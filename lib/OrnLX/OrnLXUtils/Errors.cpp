@@ -1,4 +1,4 @@
-#include "OrnLX/OrnLXUtilsErrors.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
 
 namespace Orn {
 

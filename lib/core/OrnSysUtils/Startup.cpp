@@ -1,7 +1,7 @@
-#include "core/OrnSysUtilsStartup.h"
+#include "core/OrnSysUtils/Startup.h"
 
-#include "core/OrnSysUtilsExceptions.h"
-#include "core/OrnSysUtilsHelpers.h"
+#include "core/OrnSysUtils/Exceptions.h"
+#include "core/OrnSysUtils/Helpers.h"
 #include "runtime/BoolText.h"
 #include "runtime/Format.h"
 #include "runtime/FormatSettings.h"

@@ -1,8 +1,8 @@
 // Environment lists and blocks of the process runner.
 #include <cwchar>
 
-#include "OrnLX/OrnLXUtilsProcess.h"
-#include "core/OrnClassesStringList.h"
+#include "OrnLX/OrnLXUtils/Process.h"
+#include "core/OrnClasses/StringList.h"
 #include "runtime/Exceptions.h"
 
 namespace Orn {

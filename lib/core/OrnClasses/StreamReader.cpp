@@ -1,4 +1,4 @@
-#include "core/OrnClassesStreamReader.h"
+#include "core/OrnClasses/StreamReader.h"
 
 #include <algorithm>
 #include <cstring>

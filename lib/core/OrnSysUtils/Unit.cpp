@@ -1,6 +1,6 @@
 // Start-up and shutdown of the system unit.
 #include "core/OrnSysUtils.h"
-#include "core/OrnSysUtilsStartup.h"
+#include "core/OrnSysUtils/Startup.h"
 #include "runtime/DelayLoad.h"
 
 namespace Orn::OrnSysUtils {

@@ -1,7 +1,7 @@
 // The macOS version text from the output of the host's sw_vers.
 //
-#include "OrnLX/OrnLXUtilsHost.h"
-#include "OrnLX/OrnLXUtilsStrings.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
 #include "core/OrnClasses.h"
 #include "runtime/Trim.h"
 

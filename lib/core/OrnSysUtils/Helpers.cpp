@@ -1,6 +1,6 @@
-#include "core/OrnSysUtilsHelpers.h"
+#include "core/OrnSysUtils/Helpers.h"
 
-#include "core/OrnSysUtilsExceptions.h"
+#include "core/OrnSysUtils/Exceptions.h"
 #include "runtime/LocaleText.h"
 #include "runtime/TextConvert.h"
 

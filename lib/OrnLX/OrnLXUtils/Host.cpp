@@ -1,13 +1,13 @@
 // Wine, its version, Wine workarounds and Chrome OS.
-#include "OrnLX/OrnLXUtilsHost.h"
+#include "OrnLX/OrnLXUtils/Host.h"
 
 #include <map>
 #include <memory>
 
 #include "OrnLX/OrnLXRegistry.h"
-#include "OrnLX/OrnLXUtilsUnitState.h"
-#include "core/OrnSysUtilsExceptions.h"
-#include "core/OrnSysUtilsHelpers.h"
+#include "OrnLX/OrnLXUtils/Unit.h"
+#include "core/OrnSysUtils/Exceptions.h"
+#include "core/OrnSysUtils/Helpers.h"
 #include "runtime/Environment.h"
 #include "runtime/Format.h"
 #include "runtime/TextConvert.h"

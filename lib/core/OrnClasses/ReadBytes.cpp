@@ -1,4 +1,4 @@
-#include "core/OrnClassesReadBytes.h"
+#include "core/OrnClasses/ReadBytes.h"
 
 #include "runtime/Exceptions.h"
 

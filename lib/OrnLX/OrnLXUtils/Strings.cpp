@@ -1,6 +1,6 @@
-#include "OrnLX/OrnLXUtilsStrings.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
 
-#include "core/OrnSysUtilsHelpers.h"
+#include "core/OrnSysUtils/Helpers.h"
 #include "runtime/LocaleText.h"
 
 namespace Orn {

@@ -1,6 +1,6 @@
-#include "core/OrnClassesFileStream.h"
+#include "core/OrnClasses/FileStream.h"
 
-#include "core/OrnSysUtilsLongPath.h"
+#include "core/OrnSysUtils/LongPath.h"
 
 namespace Orn {
 

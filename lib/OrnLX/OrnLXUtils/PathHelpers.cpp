@@ -1,4 +1,4 @@
-#include "OrnLX/OrnLXUtilsPathHelpers.h"
+#include "OrnLX/OrnLXUtils/PathHelpers.h"
 
 namespace Orn {
 

@@ -1,9 +1,9 @@
-#include "OrnLX/OrnLXClassesTextFile.h"
+#include "OrnLX/OrnLXClasses/TextFile.h"
 
 #include <limits>
 
-#include "core/OrnClassesFileStream.h"
-#include "core/OrnClassesReadBytes.h"
+#include "core/OrnClasses/FileStream.h"
+#include "core/OrnClasses/ReadBytes.h"
 #include "runtime/Exceptions.h"
 
 namespace Orn {

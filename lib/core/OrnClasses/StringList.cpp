@@ -1,8 +1,8 @@
-#include "core/OrnClassesStringList.h"
+#include "core/OrnClasses/StringList.h"
 
 #include <limits>
 
-#include "core/OrnClassesStreamReader.h"
+#include "core/OrnClasses/StreamReader.h"
 #include "runtime/Exceptions.h"
 
 namespace Orn {

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <type_traits>
 
-#include "core/OrnSysUtilsExceptions.h"
+#include "core/OrnSysUtils/Exceptions.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/Supports.h"

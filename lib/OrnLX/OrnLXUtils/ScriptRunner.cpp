@@ -1,6 +1,6 @@
-#include "OrnLX/OrnLXUtilsHostScripts.h"
+#include "OrnLX/OrnLXUtils/ScriptRunner.h"
 
-#include "core/OrnSysUtilsExceptions.h"
+#include "core/OrnSysUtils/Exceptions.h"
 #include "runtime/Format.h"
 
 namespace Orn {

@@ -1,16 +1,16 @@
-#include "OrnLX/OrnLXUtilsPathConversion.h"
+#include "OrnLX/OrnLXUtils/PathConversion.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
 
-#include "OrnLX/OrnLXUtilsErrors.h"
-#include "OrnLX/OrnLXUtilsHost.h"
-#include "OrnLX/OrnLXUtilsHostScripts.h"
-#include "OrnLX/OrnLXUtilsNativeDirs.h"
-#include "OrnLX/OrnLXUtilsStrings.h"
-#include "core/OrnClassesStringList.h"
-#include "core/OrnSysUtilsHelpers.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/ScriptRunner.h"
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
+#include "core/OrnClasses/StringList.h"
+#include "core/OrnSysUtils/Helpers.h"
 #include "runtime/Exceptions.h"
 #include "runtime/WinApi.h"
 

@@ -1,10 +1,10 @@
 // The existence checks that raise in internal or user wording.
-#include "OrnLX/OrnLXUtilsErrors.h"
-#include "OrnLX/OrnLXUtilsHost.h"
-#include "OrnLX/OrnLXUtilsPathConversion.h"
-#include "OrnLX/OrnLXUtilsPathHelpers.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/PathConversion.h"
+#include "OrnLX/OrnLXUtils/PathHelpers.h"
 #include "OrnLibStrings.h"
-#include "core/OrnSysUtilsLongPath.h"
+#include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Resources.h"
 
 namespace Orn {

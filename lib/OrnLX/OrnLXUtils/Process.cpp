@@ -1,9 +1,9 @@
-#include "OrnLX/OrnLXUtilsProcess.h"
+#include "OrnLX/OrnLXUtils/Process.h"
 
-#include "OrnLX/OrnLXUtilsErrors.h"
-#include "OrnLX/OrnLXUtilsHost.h"
-#include "OrnLX/OrnLXUtilsStrings.h"
-#include "core/OrnClassesStringList.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
+#include "core/OrnClasses/StringList.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 

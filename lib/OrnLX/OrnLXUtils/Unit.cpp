@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "OrnLX/OrnLXUtils.h"
-#include "OrnLX/OrnLXUtilsUnitState.h"
-#include "core/OrnSysUtilsHelpers.h"
+#include "OrnLX/OrnLXUtils/Unit.h"
+#include "core/OrnSysUtils/Helpers.h"
 
 namespace Orn::OrnLXUtils {
 

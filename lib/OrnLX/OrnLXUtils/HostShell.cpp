@@ -1,8 +1,8 @@
 // Which shell the host offers for the program's scripts.
-#include "OrnLX/OrnLXUtilsErrors.h"
-#include "OrnLX/OrnLXUtilsHost.h"
-#include "OrnLX/OrnLXUtilsUnitState.h"
-#include "core/OrnSysUtilsLongPath.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/Unit.h"
+#include "core/OrnSysUtils/LongPath.h"
 
 namespace Orn {
 

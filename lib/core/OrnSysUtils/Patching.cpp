@@ -1,10 +1,10 @@
-#include "core/OrnSysUtilsPatching.h"
+#include "core/OrnSysUtils/Patching.h"
 
 #include <cstring>
 #include <exception>
 #include <limits>
 
-#include "core/OrnSysUtilsExceptions.h"
+#include "core/OrnSysUtils/Exceptions.h"
 #include "runtime/Exceptions.h"
 #include "runtime/WinApi.h"
 
