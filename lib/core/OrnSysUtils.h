@@ -6,11 +6,5 @@
 #include "core/OrnSysUtils/Helpers.h"
 #include "core/OrnSysUtils/LongPath.h"
 #include "core/OrnSysUtils/Patching.h"
-
-namespace Orn::OrnSysUtils {
-
-// Unit start-up and shutdown, called in order from the program's entry point.
-void Initialize();
-void Finalize() noexcept;
-
-}  // namespace Orn::OrnSysUtils
+#include "core/OrnSysUtils/Startup.h"
+#include "core/OrnSysUtils/Unit.h"

@@ -1,9 +1,10 @@
-// Environment lists and blocks of the process runner.
+#include "OrnLX/OrnLXUtils/Environment.h"
+
 #include <cwchar>
 
-#include "OrnLX/OrnLXUtils/Process.h"
 #include "core/OrnClasses/StringList.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Unique.h"
 
 namespace Orn {
 

@@ -19,11 +19,6 @@ ULONG STDMETHODCALLTYPE EExtraInfoException::AddRef() { return static_cast<ULONG
 
 ULONG STDMETHODCALLTYPE EExtraInfoException::Release() { return static_cast<ULONG>(E_NOTIMPL); }
 
-const Rtl::TTypeInfo* TypeInfoOf(TForceMessageType) {
-  static const Rtl::TTypeInfo info = Rtl::MakeEnumTypeInfo(L"TForceMessageType", {L"fmInternal", L"fmUser"});
-  return &info;
-}
-
 void ReportUnexpectedEnum(const Rtl::TTypeInfo* typeInfo, int value) {
   using Rtl::Format;
   if (!typeInfo)

@@ -1,6 +1,6 @@
 // The utility unit's error vocabulary: the exception that carries diagnostic
 // text beside its message, and the raisers that word broken assumptions
-// ("Internal Error: ...") and the user's missing files and folders alike.
+// ("Internal Error: ...").
 #pragma once
 
 #include <initializer_list>
@@ -49,10 +49,6 @@ class EExtraInfoException : public Rtl::Exception, public IExtraErrorInfo {
   String FExtraInfo;
 };
 
-// Wording of the existence checks: a programming error, or the user's business.
-enum class TForceMessageType : int { fmInternal = 0, fmUser = 1 };
-const Rtl::TTypeInfo* TypeInfoOf(TForceMessageType);
-
 // The last branch of a case analysis over an enumeration. Always raises
 // EOrnInternalError, naming the type and the value: "(TypeInfo_Enum = nil)"
 // without a descriptor, "expected tkEnumeration" for another kind of type,
@@ -69,20 +65,5 @@ template <typename E>
 // (callers write the "Internal Error: " prefix themselves).
 void Check(bool condition, const String& message);
 void CheckFmt(bool condition, StringView format, std::initializer_list<Rtl::FormatArg> args);
-
-// Returns when the file exists (links followed); never creates anything.
-// Otherwise raises EExtraInfoException with the file-existence report as its
-// ExtraInfo: "Internal Error: File does not exist: <path>" (fmInternal), or
-// the user text "File "<path>" doesn't exist." with the native path under Wine
-// (fmUser). Another message type raises through ReportUnexpectedEnum.
-void ForceFileExists(const String& path, TForceMessageType messageType);
-
-// Returns when the folder exists (links followed); never creates anything.
-// Otherwise raises, without diagnostics, EOrnInternalError
-// "Internal Error: Directory does not exist: <path>" (fmInternal), or the base
-// exception class with "Directory "<path\>" doesn't exist." (fmUser), the path
-// with a trailing separator and native under Wine. Another message type
-// raises through ReportUnexpectedEnum.
-void ForceDirectoryExists(const String& path, TForceMessageType messageType);
 
 }  // namespace Orn

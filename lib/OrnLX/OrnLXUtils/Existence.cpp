@@ -1,5 +1,6 @@
 // The existence checks that raise in internal or user wording.
-#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Existence.h"
+
 #include "OrnLX/OrnLXUtils/Host.h"
 #include "OrnLX/OrnLXUtils/PathConversion.h"
 #include "OrnLX/OrnLXUtils/PathHelpers.h"
@@ -11,18 +12,23 @@ namespace Orn {
 
 namespace {
 
-String ExistenceReport(const String& path) {
-  String report;
-  FileExistsDiagnostics(path, /*FollowLink=*/true, report);
-  return report;
-}
-
 // Under Wine the user knows the host's path, not the DOS one.
 String PathForUser(const String& path) {
   return IsWine() ? Wine_ConvertDosPathToNative(path, /*escapeQuotes=*/false) : path;
 }
 
 }  // namespace
+
+const Rtl::TTypeInfo* TypeInfoOf(TForceMessageType) {
+  static const Rtl::TTypeInfo info = Rtl::MakeEnumTypeInfo(L"TForceMessageType", {L"fmInternal", L"fmUser"});
+  return &info;
+}
+
+String ExistenceReport(const String& path) {
+  String report;
+  FileExistsDiagnostics(path, /*FollowLink=*/true, report);
+  return report;
+}
 
 void ForceFileExists(const String& path, TForceMessageType messageType) {
   if (FileExistsLong(path, /*FollowLink=*/true)) return;

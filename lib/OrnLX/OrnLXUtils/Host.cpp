@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "OrnLX/OrnLXRegistry.h"
-#include "OrnLX/OrnLXUtils/Unit.h"
 #include "core/OrnSysUtils/Exceptions.h"
 #include "core/OrnSysUtils/Helpers.h"
 #include "runtime/Environment.h"

@@ -1,7 +1,6 @@
 // Questions about the host: Wine or not and which version, whether a Wine
-// workaround applies, Chrome OS, the host shell, and the macOS version text.
-// Each answer is worked out on first use and kept for the rest of the process
-// (the trick answers and the shell path until the unit's shutdown).
+// workaround applies, Chrome OS. Each answer is worked out on first use and
+// kept for the rest of the process (the trick answers until the unit's shutdown).
 #pragma once
 
 #include "OrnLX/OrnLXVerUtils.h"
@@ -32,28 +31,12 @@ bool WineTrickApplies(const String& version);
 // Under Wine with ANDROID_STORAGE and ANDROID_ROOT both set and not empty.
 bool IsChromeOS();
 
-// "/bin/bash" when the host has it (Z:\bin\bash), else "/bin/sh". Only under
-// Wine, off Chrome OS; otherwise raises the base exception class with an
-// "Internal Error: " text. Without either shell raises EExtraInfoException
-// "Neither /bin/bash or /bin/sh exist." with both file-existence reports.
-String GetShellPath();
-// The same checks; true when either shell exists. Not remembered.
-bool ShellExists();
+namespace OrnLXUtils {
 
-// A host shell as Wine shows it (DosPath) and as the host names it.
-struct TShellLocation {
-  String DosPath;
-  String NativePath;
-};
-// The part of GetShellPath that looks at the files: the native path of the
-// first location whose file exists (links followed), else the error above,
-// whose extra information reports on both files.
-String PickShell(const TShellLocation& preferred, const TShellLocation& fallback);
+// Frees the map of Wine-trick answers; the override is read again on the next
+// question. The utility unit's shutdown calls it.
+void ReleaseWineTrickAnswers() noexcept;
 
-// The macOS version text from what sw_vers printed (lines "Name:<tab>value"):
-// the values of ProductName, ProductVersion and BuildVersion joined by ", "
-// (such as "macOS, 13.4, 22F66"), or the whole output as comma text when none
-// of them is there; "n/a" unless it mentions "Mac OS X" or "macOS".
-String MacVersionFromSwVers(const String& swVersOutput);
+}  // namespace OrnLXUtils
 
 }  // namespace Orn

@@ -1,7 +1,8 @@
-// Which shell the host offers for the program's scripts.
+#include "OrnLX/OrnLXUtils/HostShell.h"
+
 #include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Existence.h"
 #include "OrnLX/OrnLXUtils/Host.h"
-#include "OrnLX/OrnLXUtils/Unit.h"
 #include "core/OrnSysUtils/LongPath.h"
 
 namespace Orn {
@@ -17,12 +18,6 @@ String gShellPath;
 void CheckShellHost() {
   Check(IsWine(), L"Internal Error: This function should only be reachable on WINE.");
   Check(!IsChromeOS(), L"Internal Error: This function should not be reachable on Chrome OS.");
-}
-
-String ExistenceReport(const String& path) {
-  String report;
-  FileExistsDiagnostics(path, /*FollowLink=*/true, report);
-  return report;
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// The macOS version text from the output of the host's sw_vers.
-//
-#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/MacVersion.h"
+
 #include "OrnLX/OrnLXUtils/Strings.h"
 #include "core/OrnClasses.h"
 #include "runtime/Trim.h"

@@ -1,5 +1,6 @@
 #include "OrnLX/OrnLXUtils/Process.h"
 
+#include "OrnLX/OrnLXUtils/Environment.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "OrnLX/OrnLXUtils/Host.h"
 #include "OrnLX/OrnLXUtils/Strings.h"

@@ -4,8 +4,6 @@
 // three entry points built on it.
 #pragma once
 
-#include <memory>
-
 #include "runtime/Types.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
@@ -16,11 +14,6 @@ using Rtl::String;
 
 class TOrnStringList;
 
-// Compatibility variable and value that let a program that asks for
-// elevation run with the caller's rights.
-inline constexpr const wchar_t* kCompatLayerName = L"__compat_layer";
-inline constexpr const wchar_t* kCompatLayerRunAsInvoker = L"RunAsInvoker";
-
 // A zeroed start-up record with its size, STARTF_USESHOWWINDOW and the mode.
 STARTUPINFOW InitStartupInfo(WORD showWindow) noexcept;
 
@@ -28,20 +21,9 @@ STARTUPINFOW InitStartupInfo(WORD showWindow) noexcept;
 // Standard output and error that are still 0 become the caller's own.
 void AttachStdInput(STARTUPINFOW& startupInfo, HANDLE readHandle) noexcept;
 
-// Replaces the list's lines with the process's NAME=value environment entries.
-void GetCurrentEnvironment(TOrnStringList& list);
-
-// The lines of the list, each ended by a NUL, and one more NUL after the last.
-String BuildEnvironmentBlock(const TOrnStringList& list);
-
 // "CORP\alice" gives domain CORP and user alice; without a backslash the
 // domain is empty and the user is the whole text.
 void SplitDomainUser(const String& userAccount, String& domain, String& user);
-
-// A copy of the environment (the caller's own when none is given) with
-// __compat_layer set to RunAsInvoker (replacing an entry of that name or
-// adding one). The given list is left unchanged.
-std::unique_ptr<TOrnStringList> MakeRunAsInvokerEnvironment(const TOrnStringList* environment);
 
 // Starts a process from a prepared start-up record. An empty working folder
 // inherits the caller's; a null environment inherits the caller's; an empty

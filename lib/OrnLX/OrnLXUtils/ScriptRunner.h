@@ -1,6 +1,6 @@
-// The host scripts of the path translation. This build has no shell script
-// runner yet: each place that would run a script raises instead of guessing
-// an answer.
+// The shell script runner: host scripts run through Wine. This build has no
+// runner yet: each place that would run a host script raises instead of
+// guessing an answer.
 #pragma once
 
 #include "runtime/Types.h"

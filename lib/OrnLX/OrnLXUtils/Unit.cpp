@@ -1,8 +1,10 @@
-// Start-up and shutdown of the utility unit.
+#include "OrnLX/OrnLXUtils/Unit.h"
+
 #include <memory>
 
-#include "OrnLX/OrnLXUtils.h"
-#include "OrnLX/OrnLXUtils/Unit.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/HostShell.h"
+#include "OrnLX/OrnLXUtils/PathConversion.h"
 #include "core/OrnSysUtils/Helpers.h"
 
 namespace Orn::OrnLXUtils {

@@ -1,17 +1,16 @@
-// State of the utility unit shared by its files: the objects that its
-// start-up creates and the caches that its shutdown frees.
+// Start-up and shutdown of the utility unit, and the objects that its
+// start-up creates for the unit's other files.
 #pragma once
 
 #include "runtime/Monitor.h"
 
 namespace Orn::OrnLXUtils {
 
+// Unit start-up and shutdown, called in order from the program's entry point.
+void Initialize();
+void Finalize() noexcept;
+
 // Serialises ThreadSafeRandom; null before the start-up and after the shutdown.
 Rtl::TMonitor* RandomLock() noexcept;
-
-// Frees the map of Wine-trick answers; the override is read again on the next question.
-void ReleaseWineTrickAnswers() noexcept;
-// Clears the remembered shell path.
-void ForgetShellPath() noexcept;
 
 }  // namespace Orn::OrnLXUtils

@@ -1,5 +1,6 @@
-// Start-up and shutdown of the system unit.
-#include "core/OrnSysUtils.h"
+#include "core/OrnSysUtils/Unit.h"
+
+#include "core/OrnSysUtils/Helpers.h"
 #include "core/OrnSysUtils/Startup.h"
 #include "runtime/DelayLoad.h"
 

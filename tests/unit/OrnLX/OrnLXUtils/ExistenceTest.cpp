@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Existence.h"
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/TextConvert.h"
 #include "support/TestChild.h"

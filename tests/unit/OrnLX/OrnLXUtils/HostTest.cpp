@@ -8,6 +8,7 @@
 #include "OrnLX/OrnLXRegistry.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/HostShell.h"
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/TextConvert.h"
 #include "support/TestChild.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/MacVersion.h"
 #include "OrnLX/OrnLXUtils/Strings.h"
 #include "runtime/TextConvert.h"
 

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <string>
 
+#include "OrnLX/OrnLXUtils/Environment.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "OrnLX/OrnLXUtils/Process.h"
 #include "core/OrnClasses/StringList.h"
