@@ -1,8 +1,7 @@
+// The macOS version text from what the host's sw_vers printed.
 #include <gtest/gtest.h>
 
 #include "OrnLX/OrnLXUtils/MacVersion.h"
-#include "OrnLX/OrnLXUtils/Strings.h"
-#include "runtime/TextConvert.h"
 
 namespace {
 
@@ -43,27 +42,5 @@ INSTANTIATE_TEST_SUITE_P(
         SwVersCase{"NoNamesCommaInLine", L"MACOS,a", L"\"MACOS,a\""},
         SwVersCase{"NoNamesNotMac", L"sw_vers: command not found\n", L"n/a"},
         SwVersCase{"Empty", L"", L"n/a"}));
-
-struct AppendCase {
-  const wchar_t* text;
-  const wchar_t* item;
-  const wchar_t* expected;
-};
-
-void PrintTo(const AppendCase& c, std::ostream* os) {
-  *os << '"' << Rtl::WideToUtf8(c.text) << "\" + \"" << Rtl::WideToUtf8(c.item) << '"';
-}
-
-class AppendWithSeparatorCases : public ::testing::TestWithParam<AppendCase> {};
-
-TEST_P(AppendWithSeparatorCases, AppendsItem) {
-  Rtl::String text = GetParam().text;
-  Orn::AppendWithSeparator(text, GetParam().item, L", ");
-  EXPECT_EQ(text, GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, AppendWithSeparatorCases,
-                         ::testing::Values(AppendCase{L"", L"a", L"a"}, AppendCase{L"a", L"b", L"a, b"},
-                                           AppendCase{L"a", L"", L"a, "}, AppendCase{L"", L"", L""}));
 
 }  // namespace

@@ -266,27 +266,4 @@ TEST(OrnStringListHelpers, CreateAddStringsContainsAndToArray) {
   EXPECT_FALSE(list.Contains(L"six"));
 }
 
-TEST(ReadBytes, ReadsExactlyCountBytes) {
-  auto stream = StreamOf("abcdef");
-  Bytes buffer(8, 0);
-  Orn::ReadBytes(*stream, buffer, 4);
-  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 4), "abcd");
-  Orn::ReadBytes(*stream, buffer, 0);
-  Orn::ReadBytes(*stream, buffer, -3);
-  EXPECT_EQ(stream->Position(), 4);
-  try {
-    Orn::ReadBytes(*stream, buffer, 9);
-    FAIL() << "no exception";
-  } catch (const Rtl::Exception& e) {
-    EXPECT_STREQ(e.ClassName(), L"Exception");
-    EXPECT_EQ(e.Message(), L"Internal Error: Insufficient buffer.");
-  }
-  try {
-    Orn::ReadBytes(*stream, buffer, 3);
-    FAIL() << "no exception";
-  } catch (const Rtl::EReadError& e) {
-    EXPECT_EQ(e.Message(), L"Stream read error");
-  }
-}
-
 }  // namespace

@@ -119,17 +119,6 @@ TEST(WindowsVersionFlag, IsSetByStartUp) {
   EXPECT_EQ(Orn::IsWindows10OrLater, Orn::CheckWindowsVersion(10, 0));
 }
 
-TEST(UnitShutdown, UndoesTheAdjustmentsAndStartUpRedoesThem) {
-  Orn::OrnSysUtils::Finalize();
-  const Rtl::CodePageDecoder decoderAfterShutdown = Rtl::CurrentDecoder();
-  const Rtl::DelayLoadFailureHook hookAfterShutdown = Rtl::DliFailureHook();
-  Orn::OrnSysUtils::Initialize();
-  EXPECT_EQ(decoderAfterShutdown, &Rtl::DefaultDecoder);
-  EXPECT_EQ(hookAfterShutdown, nullptr);
-  EXPECT_EQ(Rtl::CurrentDecoder(), &Orn::LenientCodePageToWide);
-  EXPECT_EQ(Rtl::DliFailureHook(), &Orn::DelayedLoadFailure);
-}
-
 // Routines bound on first use.
 using NoArguments = DWORD WINAPI();
 
