@@ -2,8 +2,7 @@
 
 #include <typeinfo>
 
-#include "OrnLX/OrnLXUtils.h"
-#include "core/OrnSysUtils.h"
+#include "UnitList.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
 #include "runtime/WinApi.h"
@@ -11,24 +10,6 @@
 namespace Launcher {
 
 namespace {
-
-// The units that have started, so that shutdown undoes exactly those.
-class UnitStack {
- public:
-  UnitStack() = default;
-  UnitStack(const UnitStack&) = delete;
-  UnitStack& operator=(const UnitStack&) = delete;
-  ~UnitStack() {
-    for (auto it = FFinalizers.rbegin(); it != FFinalizers.rend(); ++it) (*it)();
-  }
-  void Start(void (*initialize)(), void (*finalize)() noexcept) {
-    initialize();
-    FFinalizers.push_back(finalize);
-  }
-
- private:
-  std::vector<void (*)() noexcept> FFinalizers;
-};
 
 int ReportUnhandled() noexcept {
   try {
@@ -53,10 +34,10 @@ void ShowUnhandledError(const Rtl::String& className, const Rtl::String& message
 int RunWithUnits(const std::function<void()>& body) {
   int exitCode = 0;
   {
-    UnitStack units;
+    // The error box shows while the units that started are still up.
+    Orn::TUnitStarter units(Orn::ProgramUnits());
     try {
-      units.Start(&Orn::OrnSysUtils::Initialize, &Orn::OrnSysUtils::Finalize);
-      units.Start(&Orn::OrnLXUtils::Initialize, &Orn::OrnLXUtils::Finalize);
+      units.StartAll();
       body();
     } catch (...) {
       exitCode = ReportUnhandled();

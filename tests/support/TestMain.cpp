@@ -2,8 +2,7 @@
 // tests run under the same process-wide settings.
 #include <gtest/gtest.h>
 
-#include "OrnLX/OrnLXUtils.h"
-#include "core/OrnSysUtils.h"
+#include "UnitList.h"
 #include "support/TestChild.h"
 #include "support/TestRegistryRedirect.h"
 
@@ -11,13 +10,12 @@ int wmain(int argc, wchar_t** argv) {
   int exitCode = 0;
   // A child that the parent prepared a registry for reads it from the start.
   OrnTest::ApplyRegistryRedirect();
-  Orn::OrnSysUtils::Initialize();
-  Orn::OrnLXUtils::Initialize();
+  Orn::TUnitStarter units(Orn::ProgramUnits());
+  units.StartAll();
   if (!OrnTest::RunSelectedChild(argc, argv, exitCode)) {
     ::testing::InitGoogleTest(&argc, argv);
     exitCode = RUN_ALL_TESTS();
   }
-  Orn::OrnLXUtils::Finalize();
-  Orn::OrnSysUtils::Finalize();
+  units.StopAll();
   return exitCode;
 }
