@@ -23,8 +23,6 @@ String ShellWord(const String& text) {
   return quoted + L"'";
 }
 
-bool Exists(const String& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 }  // namespace
 
 int RunHostCommand(const String& folder, const String& command, unsigned timeoutMs) {
@@ -46,11 +44,7 @@ int RunHostCommand(const String& folder, const String& command, unsigned timeout
   // Wine hands back no handles for a host program; adopt whatever came.
   Rtl::UniqueProcessInfo process = Rtl::UniqueProcessInfo::Adopt(info);
 
-  const ULONGLONG start = ::GetTickCount64();
-  while (!Exists(markerPath)) {
-    if (::GetTickCount64() - start > timeoutMs) throw std::runtime_error("the host command did not finish");
-    ::Sleep(10);
-  }
+  if (!WaitForFile(markerPath, timeoutMs)) throw std::runtime_error("the host command did not finish");
   const std::string status = ReadFileBytes(markerPath);
   ::DeleteFileW(markerPath.c_str());
   return std::atoi(status.c_str());

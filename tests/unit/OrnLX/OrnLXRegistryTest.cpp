@@ -6,11 +6,13 @@
 #include "runtime/Unique.h"
 
 #include <functional>
+#include "support/TestRaised.h"
 #include "support/TestRegistry.h"
 
 namespace {
 
 using Orn::String;
+using OrnTest::RaisedMessage;
 
 // Raw writes and reads, so that the helpers are checked against the registry itself.
 void RawSet(HKEY root, const String& path, const String& name, DWORD type, const void* data, DWORD size) {
@@ -38,17 +40,6 @@ RawValue RawGet(HKEY root, const String& path, const String& name) {
   value.data.resize(size);
   ::RegGetValueW(root, path.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND, &value.type, value.data.data(), &size);
   return value;
-}
-
-template <typename E, typename F>
-String MessageOf(F&& action) {
-  try {
-    action();
-  } catch (const E& e) {
-    return e.Message();
-  }
-  ADD_FAILURE() << "no exception";
-  return {};
 }
 
 class RegistryHelpers : public ::testing::Test {
@@ -85,7 +76,7 @@ TEST_F(RegistryHelpers, ReadStringTakesPlainAndExpandableTextAsStored) {
 
 TEST_F(RegistryHelpers, ReadBoolDefOnTextValueIsAnInvalidType) {
   RawSetString(FKey.Root(), FKey.Path(), L"OrnivoxTestedLXUtils", L"True");
-  EXPECT_EQ(MessageOf<Rtl::ERegistryException>(
+  EXPECT_EQ(RaisedMessage<Rtl::ERegistryException>(
                 [&] { Orn::RegReadBoolDef(FKey.Root(), FKey.Path(), L"OrnivoxTestedLXUtils", false); }),
             L"Invalid data type for 'OrnivoxTestedLXUtils'");
 }
@@ -97,7 +88,7 @@ TEST_F(RegistryHelpers, ReadBoolTakesAnyNonZeroDwordAsTrue) {
   EXPECT_TRUE(Orn::RegReadBool(FKey.Root(), FKey.Path(), L"Two"));
   EXPECT_FALSE(Orn::RegReadBoolDef(FKey.Root(), FKey.Path(), L"Zero", true));
   EXPECT_TRUE(Orn::RegReadBoolDef(FKey.Root(), FKey.Path(), L"Absent", true));
-  EXPECT_EQ(MessageOf<Rtl::ERegistryException>([&] { Orn::RegReadBool(FKey.Root(), FKey.Path(), L"Absent"); }),
+  EXPECT_EQ(RaisedMessage<Rtl::ERegistryException>([&] { Orn::RegReadBool(FKey.Root(), FKey.Path(), L"Absent"); }),
             L"Failed to get data for 'Absent'");
 }
 
@@ -129,7 +120,7 @@ TEST_F(RegistryHelpers, ValueExistsIsFalseForMissingKeyNotAnError) {
 TEST_F(RegistryHelpers, ReadingFromAMissingKeyNamesTheKeyAndTheSystemError) {
   const String missing = Sub(L"Missing");
   const String message =
-      MessageOf<Orn::EOrnInternalError>([&] { Orn::RegReadString(FKey.Root(), missing, L"X"); });
+      RaisedMessage<Orn::EOrnInternalError>([&] { Orn::RegReadString(FKey.Root(), missing, L"X"); });
   EXPECT_EQ(message, L"Internal Error: Unable to open key: \\" + missing + L"\r\n\r\n" +
                          Rtl::SysErrorMessage(ERROR_FILE_NOT_FOUND));
 }
@@ -142,7 +133,7 @@ TEST_F(RegistryHelpers, EmptyKeyPathFailsTheUnitsAssertion) {
       [&] { Orn::RegWriteString(FKey.Root(), L"", L"X", L"v"); },
   };
   for (const auto& call : calls) {
-    const String message = MessageOf<Rtl::EAssertionFailed>(call);
+    const String message = RaisedMessage<Rtl::EAssertionFailed>(call);
     EXPECT_EQ(message.rfind(L"Assertion failure (lib\\OrnLX\\OrnLXRegistry, line ", 0), 0u) << Rtl::WideToUtf8(message);
   }
 }
@@ -172,7 +163,7 @@ TEST_F(RegistryNavigation, GotoKeyWithoutCreateFailsForAMissingKey) {
 
 TEST_F(RegistryNavigation, AscendStopsAtTheRoot) {
   FRegistry.GotoKey(L"", false);
-  EXPECT_EQ(MessageOf<Orn::EOrnInternalError>([&] { FRegistry.Ascend(); }),
+  EXPECT_EQ(RaisedMessage<Orn::EOrnInternalError>([&] { FRegistry.Ascend(); }),
             L"Internal Error: Cannot ascend any more.");
   FRegistry.Descend(L"Software", /*mayCreate=*/false);
   EXPECT_EQ(FRegistry.GetCurrentKeyPath(), L"\\Software");
@@ -192,7 +183,7 @@ TEST_F(RegistryNavigation, DescendAndAscendWalkTheTree) {
 TEST_F(RegistryNavigation, ChildNameWithBackslashIsRefusedEvenWhenTheKeyExists) {
   Orn::RegWriteBool(FKey.Root(), Sub(L"a\\b"), L"X", true);
   FRegistry.GotoKey(FKey.Path(), false);
-  EXPECT_EQ(MessageOf<Orn::EOrnInternalError>([&] { FRegistry.Descend(L"a\\b", false); }),
+  EXPECT_EQ(RaisedMessage<Orn::EOrnInternalError>([&] { FRegistry.Descend(L"a\\b", false); }),
             L"Internal Error: Key contains a backslash: a\\b\r\n  Path = \\" + FKey.Path());
 }
 
@@ -248,11 +239,11 @@ TEST_F(RegistryNavigation, ReadDefsGiveDefaultsForAbsentValuesAndRefuseWrongKind
   EXPECT_EQ(stored.type, static_cast<DWORD>(REG_BINARY));
   EXPECT_EQ(stored.data.size(), sizeof(double));
 
-  EXPECT_EQ(MessageOf<Rtl::ERegistryException>([&] { FRegistry.ReadFloatDef(L"Int", 0); }),
+  EXPECT_EQ(RaisedMessage<Rtl::ERegistryException>([&] { FRegistry.ReadFloatDef(L"Int", 0); }),
             L"Invalid data type for 'Int'");
-  EXPECT_EQ(MessageOf<Rtl::ERegistryException>([&] { FRegistry.ReadIntegerDef(L"Text", 0); }),
+  EXPECT_EQ(RaisedMessage<Rtl::ERegistryException>([&] { FRegistry.ReadIntegerDef(L"Text", 0); }),
             L"Invalid data type for 'Text'");
-  EXPECT_EQ(MessageOf<Rtl::ERegistryException>([&] { FRegistry.ReadStringDef(L"Int", L""); }),
+  EXPECT_EQ(RaisedMessage<Rtl::ERegistryException>([&] { FRegistry.ReadStringDef(L"Int", L""); }),
             L"Invalid data type for 'Int'");
 }
 
@@ -260,7 +251,7 @@ TEST_F(RegistryNavigation, WriteThroughAReadOnlyKeyFails) {
   Rtl::TRegistry readOnly(KEY_READ);
   readOnly.SetRootKey(FKey.Root());
   ASSERT_TRUE(readOnly.OpenKey(L"\\" + FKey.Path(), false));
-  EXPECT_EQ(MessageOf<Rtl::ERegistryException>([&] { readOnly.WriteString(L"Name", L"v"); }),
+  EXPECT_EQ(RaisedMessage<Rtl::ERegistryException>([&] { readOnly.WriteString(L"Name", L"v"); }),
             L"Failed to set data for 'Name'");
   EXPECT_EQ(readOnly.LastError(), ERROR_ACCESS_DENIED);
 }

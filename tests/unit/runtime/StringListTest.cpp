@@ -4,9 +4,11 @@
 #include "runtime/StringList.h"
 #include "runtime/TextConvert.h"
 #include "support/TestFolders.h"
+#include "support/TestRaised.h"
 
 namespace {
 
+using OrnTest::RaisedMessage;
 using Rtl::String;
 using Rtl::TEncoding;
 using Rtl::TStringList;
@@ -16,16 +18,6 @@ Entries EntriesOf(const TStringList& list) { return Entries(list.begin(), list.e
 
 void Fill(TStringList& list, const Entries& entries) {
   for (const String& entry : entries) list.Add(entry);
-}
-
-template <typename Action>
-String ListErrorOf(Action action) {
-  try {
-    action();
-  } catch (const Rtl::EStringListError& e) {
-    return e.Message();
-  }
-  return L"(no EStringListError)";
 }
 
 TEST(StringListEditing, AddInsertDeleteAndClear) {
@@ -46,11 +38,11 @@ TEST(StringListEditing, AddInsertDeleteAndClear) {
 TEST(StringListEditing, BadIndexAndCapacityUseTheClassLibraryTexts) {
   TStringList list;
   Fill(list, {L"a", L"b"});
-  EXPECT_EQ(ListErrorOf([&] { list.Strings(2); }), L"List index out of bounds (2)");
-  EXPECT_EQ(ListErrorOf([&] { list.Delete(-1); }), L"List index out of bounds (-1)");
-  EXPECT_EQ(ListErrorOf([&] { list.Insert(3, L"x"); }), L"List index out of bounds (3)");
-  EXPECT_EQ(ListErrorOf([&] { list.Objects(7); }), L"List index out of bounds (7)");
-  EXPECT_EQ(ListErrorOf([&] { list.SetCapacity(1); }), L"List capacity out of bounds (1)");
+  EXPECT_EQ(RaisedMessage<Rtl::EStringListError>([&] { list.Strings(2); }), L"List index out of bounds (2)");
+  EXPECT_EQ(RaisedMessage<Rtl::EStringListError>([&] { list.Delete(-1); }), L"List index out of bounds (-1)");
+  EXPECT_EQ(RaisedMessage<Rtl::EStringListError>([&] { list.Insert(3, L"x"); }), L"List index out of bounds (3)");
+  EXPECT_EQ(RaisedMessage<Rtl::EStringListError>([&] { list.Objects(7); }), L"List index out of bounds (7)");
+  EXPECT_EQ(RaisedMessage<Rtl::EStringListError>([&] { list.SetCapacity(1); }), L"List capacity out of bounds (1)");
   list.SetCapacity(50);
   EXPECT_GE(list.Capacity(), 50);
   list.SetCapacity(2);
@@ -83,7 +75,8 @@ TEST_P(StringListSorted, AddPlacesTextsInOrderAndHandlesEqualOnes) {
   list.SetDuplicates(GetParam().mode);
   Fill(list, {L"pear", L"apple", L"fig"});
   if (GetParam().mode == Rtl::dupError) {
-    EXPECT_EQ(ListErrorOf([&] { list.Add(L"Fig"); }), L"String list does not allow duplicates");
+    EXPECT_EQ(RaisedMessage<Rtl::EStringListError>([&] { list.Add(L"Fig"); }),
+              L"String list does not allow duplicates");
   } else {
     EXPECT_EQ(list.Add(L"Fig"), 1);
   }
@@ -101,8 +94,10 @@ TEST(StringListSorting, SortedListRefusesPositionalEdits) {
   Fill(list, {L"b", L"a"});
   list.SetSorted(true);
   EXPECT_EQ(EntriesOf(list), (Entries{L"a", L"b"}));
-  EXPECT_EQ(ListErrorOf([&] { list.Insert(0, L"c"); }), L"Operation not allowed on sorted list");
-  EXPECT_EQ(ListErrorOf([&] { list.SetStrings(0, L"c"); }), L"Operation not allowed on sorted list");
+  EXPECT_EQ(RaisedMessage<Rtl::EStringListError>([&] { list.Insert(0, L"c"); }),
+            L"Operation not allowed on sorted list");
+  EXPECT_EQ(RaisedMessage<Rtl::EStringListError>([&] { list.SetStrings(0, L"c"); }),
+            L"Operation not allowed on sorted list");
 }
 
 TEST(StringListSorting, CaseSensitivityDecidesEqualityAndOrder) {

@@ -3,27 +3,14 @@
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "OrnLX/OrnLXUtils/Existence.h"
 #include "runtime/TextConvert.h"
+#include "support/TestRaised.h"
 
 namespace {
 
 using Orn::EExtraInfoException;
 using Orn::EOrnInternalError;
 using Orn::TForceMessageType;
-
-// The message of what the call raised, checking its class on the way.
-template <typename Expected, typename Call>
-Rtl::String RaisedMessage(Call call) {
-  try {
-    call();
-  } catch (const Expected& e) {
-    return e.Message();
-  } catch (const Rtl::Exception& e) {
-    ADD_FAILURE() << "raised " << Rtl::WideToUtf8(e.ClassName()) << ": " << Rtl::WideToUtf8(e.Message());
-    return {};
-  }
-  ADD_FAILURE() << "nothing raised";
-  return {};
-}
+using OrnTest::RaisedMessage;
 
 TEST(ExtraInfoException, CarriesMessageAndExtraInfo) {
   EExtraInfoException e(L"Something failed.", L"line 1\r\nline 2");

@@ -20,6 +20,7 @@
 #include "support/TestChild.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
+#include "support/TestRaised.h"
 #include "support/TestRegistryRedirect.h"
 
 // After runtime/WinApi.h (through the headers above).
@@ -28,22 +29,11 @@
 namespace {
 
 using Orn::String;
+using OrnTest::RaisedClassAndMessage;
 
 String ScriptUnavailable(const wchar_t* scriptName) {
   return String(L"Internal Error: The host script \"") + scriptName +
          L"\" cannot run: this build has no shell script runner.";
-}
-
-// Runs f and answers the message of the Rtl::Exception it raised (with its
-// class name in front), or "no exception".
-template <typename F>
-String RaisedMessage(F&& f) {
-  try {
-    f();
-  } catch (const Rtl::Exception& e) {
-    return String(e.ClassName()) + L": " + e.Message();
-  }
-  return L"no exception";
 }
 
 // --- Native to DOS ---------------------------------------------------------
@@ -73,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, NativeToDos,
                                            PathCase{L"/with space/\"q\"", L"Z:\\with space\\\"q\""}));
 
 TEST(NativeToDosHome, TildeNeedsTheHostsHome) {
-  EXPECT_EQ(RaisedMessage([] { Orn::Wine_ConvertNativePathToDos(L"~/Desktop"); }),
+  EXPECT_EQ(RaisedClassAndMessage([] { Orn::Wine_ConvertNativePathToDos(L"~/Desktop"); }),
             L"EOrnInternalError: " + ScriptUnavailable(L"GetAbsHomePath"));
 }
 
@@ -122,7 +112,8 @@ TEST(DosToNative, EscapeQuotesPutsABackslashBeforeEachQuote) {
 class DosToNativeErrors : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(DosToNativeErrors, NamesThePath) {
-  EXPECT_EQ(RaisedMessage([] { Orn::Wine_ConvertDosPathToNative(GetParam().input, false); }), GetParam().expected);
+  EXPECT_EQ(RaisedClassAndMessage([] { Orn::Wine_ConvertDosPathToNative(GetParam().input, false); }),
+            GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
 // prefix's drive links, which only the host can read.
 TEST(DosToNativeOtherDrives, NeedTheHostToReadTheDriveLink) {
   for (const wchar_t* path : {L"C:\\windows", L"z:\\tmp", L"D:\\data"})
-    EXPECT_EQ(RaisedMessage([&] { Orn::Wine_ConvertDosPathToNative(path, false); }),
+    EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_ConvertDosPathToNative(path, false); }),
               L"EOrnInternalError: " + ScriptUnavailable(L"GetSymbolicLink"))
         << Rtl::WideToUtf8(path);
 }
@@ -184,7 +175,7 @@ TEST(SpecialFolders, IndexFollowsTheTableAndIgnoresCase) {
 
 TEST(SpecialFolders, PathInsideOneNeedsTheHostToFollowItsLink) {
   const String desktop = Orn::GetSpecialFolderPath(CSIDL_DESKTOPDIRECTORY);
-  EXPECT_EQ(RaisedMessage([&] { Orn::Wine_ConvertDosPathToNative(desktop + L"\\x.txt", false); }),
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_ConvertDosPathToNative(desktop + L"\\x.txt", false); }),
             L"EOrnInternalError: " + ScriptUnavailable(L"GetSymbolicLink"));
 }
 
@@ -196,9 +187,9 @@ TEST(LoginUserName, IsTheUserWineRunsAs) {
 // --- Link resolution -------------------------------------------------------
 
 TEST(ResolveSymLink, ConversionErrorsComeFirstThenTheHostIsNeeded) {
-  EXPECT_EQ(RaisedMessage([] { Orn::Wine_ResolveSymLink(L"C:", true); }),
+  EXPECT_EQ(RaisedClassAndMessage([] { Orn::Wine_ResolveSymLink(L"C:", true); }),
             L"Exception: Internal Error: Expected dos path (C:) to be longer.");
-  EXPECT_EQ(RaisedMessage([] { Orn::Wine_ResolveSymLink(L"Z:\\tmp", false); }),
+  EXPECT_EQ(RaisedClassAndMessage([] { Orn::Wine_ResolveSymLink(L"Z:\\tmp", false); }),
             L"EOrnInternalError: " + ScriptUnavailable(L"ResolveSymLink"));
 }
 

@@ -28,12 +28,8 @@ class ExistenceEntries : public ::testing::Test {
     OrnTest::MakeHostSymlink(Folder->Path(), L"folder", L"dirlink");
     OrnTest::MakeHostSymlink(Folder->Path(), L"nothing.txt", L"danglinglink");
 
-    // Beyond 260 characters: nested folders of 60 characters each.
-    LongFolder = Folder->Path();
-    for (wchar_t c = L'a'; LongFolder.size() < 280; ++c) {
-      LongFolder += String(60, c) + L"\\";
-      ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + LongFolder).c_str(), nullptr));
-    }
+    // Beyond 260 characters.
+    LongFolder = OrnTest::MakeLongFolder(Folder->Path());
     OrnTest::WriteFileBytes(LongFolder + L"file.txt", "data");
     ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + LongFolder + L"folder").c_str(), nullptr));
   }

@@ -14,10 +14,12 @@
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
+#include "support/TestRaised.h"
 
 namespace {
 
 using Orn::String;
+using OrnTest::RaisedMessage;
 using Words = std::vector<String>;
 
 TEST(TruthWords, StartUpLeavesTrueYesAndFalseNo) {
@@ -122,29 +124,20 @@ TEST(WindowsVersionFlag, IsSetByStartUp) {
 // Routines bound on first use.
 using NoArguments = DWORD WINAPI();
 
-template <typename Routine>
-String DelayedFailureText(Routine& routine) {
-  try {
-    routine();
-  } catch (const Orn::EDelayedLoadLibrary& e) {
-    return e.Message();
-  }
-  return L"no exception";
-}
-
 TEST(DelayedLoading, MissingRoutineByName) {
   Rtl::TDelayedRoutine<NoArguments> routine("kernel32.dll", "OrnNoSuchRoutine");
-  EXPECT_EQ(DelayedFailureText(routine), L"Could not load \"OrnNoSuchRoutine\" from \"kernel32.dll\".");
+  EXPECT_EQ(RaisedMessage<Orn::EDelayedLoadLibrary>(routine),
+            L"Could not load \"OrnNoSuchRoutine\" from \"kernel32.dll\".");
 }
 
 TEST(DelayedLoading, MissingRoutineByOrdinal) {
   Rtl::TDelayedRoutine<NoArguments> routine("kernel32.dll", DWORD{65000});
-  EXPECT_EQ(DelayedFailureText(routine), L"Could not load index 65000 from \"kernel32.dll\".");
+  EXPECT_EQ(RaisedMessage<Orn::EDelayedLoadLibrary>(routine), L"Could not load index 65000 from \"kernel32.dll\".");
 }
 
 TEST(DelayedLoading, MissingLibrary) {
   Rtl::TDelayedRoutine<NoArguments> routine("ornnosuchlibrary.dll", "Anything");
-  EXPECT_EQ(DelayedFailureText(routine), L"Could not load \"ornnosuchlibrary.dll\".");
+  EXPECT_EQ(RaisedMessage<Orn::EDelayedLoadLibrary>(routine), L"Could not load \"ornnosuchlibrary.dll\".");
 }
 
 TEST(DelayedLoading, AMissingFinalPathRoutineIsNamed) {
