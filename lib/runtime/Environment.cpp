@@ -1,21 +1,16 @@
 #include "Environment.h"
 
+#include "SizedText.h"
 #include "WinApi.h"
 
 namespace Rtl {
 
 String EnvironmentVariable(const String& name) {
-  String value(128, L'\0');
-  // The size asked for may grow between the two calls when another thread
-  // sets the variable: ask again until it fits.
-  for (;;) {
-    const DWORD length = ::GetEnvironmentVariableW(name.c_str(), value.data(), static_cast<DWORD>(value.size()));
-    if (length < value.size()) {
-      value.resize(length);
-      return value;
-    }
-    value.resize(length);
-  }
+  String value;
+  if (!TryReadSizedText(
+          [&](wchar_t* buffer, DWORD size) { return ::GetEnvironmentVariableW(name.c_str(), buffer, size); }, value))
+    return {};
+  return value;
 }
 
 }  // namespace Rtl

@@ -1,6 +1,7 @@
 #include "HandleStream.h"
 
 #include "Format.h"
+#include "SizedText.h"
 
 namespace Rtl {
 
@@ -32,14 +33,12 @@ HANDLE FileCreate(const String& fileName, std::uint16_t createMode) {
 
 // The full path for a message; the path as given when it cannot be expanded.
 String ExpandFileName(const String& fileName) {
-  wchar_t buffer[MAX_PATH];
-  DWORD length = ::GetFullPathNameW(fileName.c_str(), MAX_PATH, buffer, nullptr);
-  if (length == 0) return fileName;
-  if (length < MAX_PATH) return String(buffer, length);
-  String full(length, L'\0');
-  length = ::GetFullPathNameW(fileName.c_str(), length, full.data(), nullptr);
-  if (length == 0 || length >= full.size()) return fileName;
-  full.resize(length);
+  String full;
+  if (!TryReadSizedText(
+          [&](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(fileName.c_str(), size, buffer, nullptr); },
+          full) ||
+      full.empty())
+    return fileName;
   return full;
 }
 

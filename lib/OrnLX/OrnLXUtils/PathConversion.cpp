@@ -12,6 +12,7 @@
 #include "core/OrnClasses/StringList.h"
 #include "core/OrnSysUtils/Helpers.h"
 #include "runtime/Exceptions.h"
+#include "runtime/SizedText.h"
 #include "runtime/WinApi.h"
 
 #include <shlobj.h>
@@ -161,10 +162,17 @@ String GetSpecialFolderPath(int csidl) {
 }
 
 String GetLoginUserName() {
-  wchar_t name[255] = {};
-  DWORD size = 255;
-  if (!::GetUserNameW(name, &size)) return String();
-  return String(name);
+  String name;
+  // GetUserNameW counts the terminator in what it wrote and in what it needs.
+  if (!Rtl::TryReadSizedText(
+          [](wchar_t* buffer, DWORD size) -> DWORD {
+            DWORD count = size;
+            if (::GetUserNameW(buffer, &count)) return count - 1;
+            return ::GetLastError() == ERROR_INSUFFICIENT_BUFFER ? count : 0;
+          },
+          name))
+    return {};
+  return name;
 }
 
 String ConvertQualifiedDosPath(const String& dosPath) {

@@ -1,12 +1,12 @@
 #include "core/OrnSysUtils/LongPath.h"
 
 #include <iterator>
-#include <memory>
 
 #include "core/OrnSysUtils/Helpers.h"
 #include "runtime/DelayLoad.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "runtime/SizedText.h"
 
 namespace Orn {
 
@@ -16,7 +16,6 @@ constexpr wchar_t kExtendedPrefix[] = L"\\\\?\\";
 constexpr wchar_t kNetworkPrefix[] = L"\\\\";
 constexpr wchar_t kExtendedNetworkPrefix[] = L"\\\\?\\UNC\\";
 constexpr wchar_t kLineEnd[] = L"\r\n";
-constexpr DWORD kFinalPathBufferLength = 32767;
 
 // Bound on first use: older systems lack it.
 Rtl::TDelayedRoutine<decltype(::GetFinalPathNameByHandleW)> gGetFinalPathNameByHandle("kernel32.dll",
@@ -67,11 +66,12 @@ String FinalPathName(const String& path) {
   Rtl::UniqueHandle entry(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!entry) return {};
-  auto buffer = std::make_unique<wchar_t[]>(kFinalPathBufferLength);
-  const DWORD length = gGetFinalPathNameByHandle(entry.get(), buffer.get(), kFinalPathBufferLength, 0);
-  // A length beyond the buffer is the size it would need: the buffer holds nothing.
-  if (length == 0 || length >= kFinalPathBufferLength) return {};
-  return String(buffer.get());
+  String finalPath;
+  if (!Rtl::TryReadSizedText(
+          [&](wchar_t* buffer, DWORD size) { return gGetFinalPathNameByHandle(entry.get(), buffer, size, 0); },
+          finalPath))
+    return {};
+  return finalPath;
 }
 
 Rtl::UniqueHandle OpenForReading(const String& longPath, DWORD flags) {
@@ -191,17 +191,12 @@ bool ExistsLockedOrShared(const String& longPath, String& report) { return Listi
 
 String ExpandFileNameLong(const String& path) {
   const String longPath = LongFileName(path, false);
-  String buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetFullPathNameW(longPath.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    if (length == 0) return {};
-    // Too small: the length is the size needed, terminator included.
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return buffer;
-    }
-    buffer.assign(length, L'\0');
-  }
+  String fullPath;
+  if (!Rtl::TryReadSizedText(
+          [&](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(longPath.c_str(), size, buffer, nullptr); },
+          fullPath))
+    return {};
+  return fullPath;
 }
 
 DWORD FileGetAttrLong(const String& path, bool resolveLink) {

@@ -5,6 +5,7 @@
 
 #include "runtime/Exceptions.h"
 #include "runtime/HandleStream.h"
+#include "runtime/SizedText.h"
 #include "runtime/Unique.h"
 #include "support/TestFolders.h"
 
@@ -14,9 +15,8 @@ using Rtl::String;
 using Rtl::TSeekOrigin;
 
 String FullPath(const String& path) {
-  wchar_t buffer[MAX_PATH];
-  const DWORD length = ::GetFullPathNameW(path.c_str(), MAX_PATH, buffer, nullptr);
-  return String(buffer, length);
+  return Rtl::ReadSizedText(
+      [&](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
 }
 
 TEST(FileStream, CreatesWritesAndReadsBack) {

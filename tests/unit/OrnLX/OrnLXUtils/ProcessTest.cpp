@@ -24,6 +24,7 @@ namespace {
 using Orn::String;
 using Orn::TOrnStringList;
 using OrnTest::ChildCommandLine;
+using OrnTest::CurrentFolder;
 using OrnTest::ScopedEnvironmentVariable;
 using OrnTest::HostTempFolder;
 using OrnTest::TempFolder;
@@ -51,9 +52,7 @@ ORN_TEST_CHILD(EchoStdIn) {
 
 // Prints its working folder (UTF-8, one line).
 ORN_TEST_CHILD(PrintWorkingFolder) {
-  wchar_t folder[MAX_PATH + 1] = {};
-  ::GetCurrentDirectoryW(MAX_PATH + 1, folder);
-  WriteStdOut(Rtl::WideToUtf8(String(folder) + L"\n"));
+  WriteStdOut(Rtl::WideToUtf8(OrnTest::CurrentFolder() + L"\n"));
   return 0;
 }
 
@@ -122,12 +121,6 @@ std::vector<String> Lines(const std::string& utf8) {
 
 bool Contains(const std::vector<String>& lines, const String& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-String CurrentFolder() {
-  wchar_t folder[MAX_PATH + 1] = {};
-  ::GetCurrentDirectoryW(MAX_PATH + 1, folder);
-  return folder;
 }
 
 String WithoutTrailingBackslash(String path) {

@@ -183,9 +183,7 @@ TEST_F(FileOps, CreateWithSharingAbove0x40GivesNoHandle) {
 // Sets the working folder for a scope.
 class WorkingFolder {
  public:
-  explicit WorkingFolder(const String& folder) {
-    FOld.resize(::GetCurrentDirectoryW(0, nullptr));
-    FOld.resize(::GetCurrentDirectoryW(static_cast<DWORD>(FOld.size()), FOld.data()));
+  explicit WorkingFolder(const String& folder) : FOld(OrnTest::CurrentFolder()) {
     ::SetCurrentDirectoryW(folder.c_str());
   }
   ~WorkingFolder() { ::SetCurrentDirectoryW(FOld.c_str()); }
