@@ -1,6 +1,6 @@
 #include "FileReplace.h"
 
-#include "core/OrnSysUtilsLongPath.h"
+#include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/HandleStream.h"

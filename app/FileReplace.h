@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/OrnClassesStringList.h"
+#include "core/OrnClasses/StringList.h"
 #include "runtime/Encoding.h"
 #include "runtime/Stream.h"
 #include "runtime/Types.h"

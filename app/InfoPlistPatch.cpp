@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "OrnLX/OrnLXUtilsStrings.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
 #include "core/OrnClasses.h"
 #include "runtime/Format.h"
 

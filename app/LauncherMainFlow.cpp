@@ -2,13 +2,12 @@
 
 #include "LauncherStrings.h"
 #include "OrnLX/OrnLXRegistry.h"
-#include "OrnLX/OrnLXUtilsPathHelpers.h"
-#include "OrnLX/OrnLXUtilsProcess.h"
-#include "core/OrnSysUtilsLongPath.h"
+#include "OrnLX/OrnLXUtils/PathHelpers.h"
+#include "OrnLX/OrnLXUtils/Process.h"
+#include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/Resources.h"
-#include "runtime/SizedText.h"
 
 namespace Launcher {
 
@@ -31,26 +30,13 @@ Rtl::String ReadInstallPath() {
   throw Rtl::Exception(Rtl::Format(Rtl::LoadResString(messageId), {path}));
 }
 
-// The short form of an existing file's path, without the extended-length
-// prefix; empty when the system gives none.
-Rtl::String ShortPathOf(const Rtl::String& path) {
-  const Rtl::String longForm = Orn::LongFileName(path, /*ResolveLink=*/false);
-  Rtl::String shortPath = Rtl::QuerySizedText(
-      [&longForm](wchar_t* buffer, DWORD size) { return ::GetShortPathNameW(longForm.c_str(), buffer, size); });
-  if (shortPath.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + shortPath.substr(8);
-  if (shortPath.rfind(L"\\\\?\\", 0) == 0) return shortPath.substr(4);
-  return shortPath;
-}
-
 // A path by which the product can be started. A program path must be shorter
-// than MAX_PATH: Windows and Wine 8 answer a longer one with "path not found"
-// (in no form, the extended-length one included), and Wine 8 breaks on a
-// working folder beyond 258 characters. A longer product path starts by its
-// short form when that fits; otherwise the start fails here, saying why.
+// than MAX_PATH: Windows answers a longer one with "path not found" in every
+// form, the extended-length one included. Wine 8 lengthens a new process's
+// image path into a MAX_PATH buffer that it leaves unfilled when the long
+// form does not fit, so a short form does not help there either.
 Rtl::String StartablePath(const Rtl::String& productPath) {
   if (productPath.size() < MAX_PATH) return productPath;
-  const Rtl::String shortPath = ShortPathOf(productPath);
-  if (!shortPath.empty() && shortPath.size() < MAX_PATH) return shortPath;
   throw Rtl::Exception(Rtl::Format(Rtl::LoadResString(IDS_PRODUCT_PATH_TOO_LONG), {productPath}));
 }
 

@@ -5,11 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
-#include <vector>
 
-#include "OrnLX/OrnLXCRC32.h"
-#include "OrnLX/OrnLXUtils.h"
-#include "core/OrnSysUtils.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
 #include "runtime/WinApi.h"
@@ -17,24 +13,6 @@
 namespace Launcher {
 
 namespace {
-
-// The units that have started, so that shutdown undoes exactly those.
-class UnitStack {
- public:
-  UnitStack() = default;
-  UnitStack(const UnitStack&) = delete;
-  UnitStack& operator=(const UnitStack&) = delete;
-  ~UnitStack() {
-    for (auto it = FFinalizers.rbegin(); it != FFinalizers.rend(); ++it) (*it)();
-  }
-  void Start(const ProgramUnit& unit) {
-    unit.Initialize();
-    FFinalizers.push_back(unit.Finalize);
-  }
-
- private:
-  std::vector<void (*)() noexcept> FFinalizers;
-};
 
 int ReportUnhandled() noexcept {
   try {
@@ -49,15 +27,7 @@ int ReportUnhandled() noexcept {
   return 1;
 }
 
-constexpr ProgramUnit kLibraryUnits[] = {
-    {&Orn::OrnSysUtils::Initialize, &Orn::OrnSysUtils::Finalize},
-    {&Orn::OrnLXCRC32::Initialize, &Orn::OrnLXCRC32::Finalize},
-    {&Orn::OrnLXUtils::Initialize, &Orn::OrnLXUtils::Finalize},
-};
-
 }  // namespace
-
-std::span<const ProgramUnit> LibraryUnits() noexcept { return kLibraryUnits; }
 
 Rtl::String StandardErrorClassName(const std::exception& error) {
   // The type's name as the compiler records it is mangled ("St12length_error").
@@ -73,12 +43,13 @@ void ShowUnhandledError(const Rtl::String& className, const Rtl::String& message
   ::MessageBoxW(nullptr, text.c_str(), L"Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 
-int RunWithUnits(std::span<const ProgramUnit> units, const std::function<void()>& body) {
+int RunWithUnits(std::span<const Orn::TUnit> units, const std::function<void()>& body) {
   int exitCode = 0;
   {
-    UnitStack started;
+    // The error box shows while the units that started are still up.
+    Orn::TUnitStarter started(units);
     try {
-      for (const ProgramUnit& unit : units) started.Start(unit);
+      started.StartAll();
       body();
     } catch (...) {
       exitCode = ReportUnhandled();
@@ -87,6 +58,6 @@ int RunWithUnits(std::span<const ProgramUnit> units, const std::function<void()>
   return exitCode;
 }
 
-int RunWithUnits(const std::function<void()>& body) { return RunWithUnits(LibraryUnits(), body); }
+int RunWithUnits(const std::function<void()>& body) { return RunWithUnits(Orn::ProgramUnits(), body); }
 
 }  // namespace Launcher

@@ -6,25 +6,17 @@
 #include <functional>
 #include <span>
 
+#include "UnitList.h"
 #include "runtime/Types.h"
 
 namespace Launcher {
-
-// One unit's start-up and shutdown.
-struct ProgramUnit {
-  void (*Initialize)();
-  void (*Finalize)() noexcept;
-};
-
-// The library's units in dependency order.
-std::span<const ProgramUnit> LibraryUnits() noexcept;
 
 // Starts the units in order, runs body, and shuts down in reverse order the
 // units whose start-up finished. An error escaping body or a start-up is
 // shown as "Application Error" before the shutdown and gives exit code 1;
 // otherwise the result is 0.
-int RunWithUnits(std::span<const ProgramUnit> units, const std::function<void()>& body);
-// The same with the library's units.
+int RunWithUnits(std::span<const Orn::TUnit> units, const std::function<void()>& body);
+// The same with the program's units.
 int RunWithUnits(const std::function<void()>& body);
 
 // The unhandled-error box: task-modal, error icon, "ClassName: Message".

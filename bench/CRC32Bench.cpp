@@ -17,6 +17,7 @@
 
 #include "BenchClock.h"
 #include "OrnLX/OrnLXCRC32.h"
+#include "OrnLX/OrnLXCRC32/Folding.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "core/OrnClasses.h"
 #include "runtime/Exceptions.h"
 #include "runtime/HandleStream.h"
+#include "runtime/SizedText.h"
 #include "runtime/StringList.h"
 #include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
@@ -42,10 +43,7 @@ double BestSeconds(std::size_t& lines, std::size_t (*action)(const Input&), cons
 }
 
 String TempPath(const wchar_t* name) {
-  wchar_t folder[MAX_PATH + 1];
-  const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
-  if (length == 0) Rtl::RaiseLastOSError();
-  return String(folder, length) + name;
+  return Rtl::ReadSizedText([](wchar_t* buffer, DWORD size) { return ::GetTempPathW(size, buffer); }) + name;
 }
 
 void WriteWholeFile(const String& path, const std::string& bytes) {

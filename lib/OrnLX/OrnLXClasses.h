@@ -2,5 +2,5 @@
 // and the generic list with its sorted mode.
 #pragma once
 
-#include "OrnLX/OrnLXClassesList.h"
-#include "OrnLX/OrnLXClassesTextFile.h"
+#include "OrnLX/OrnLXClasses/List.h"
+#include "OrnLX/OrnLXClasses/TextFile.h"

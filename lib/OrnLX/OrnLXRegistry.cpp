@@ -1,6 +1,6 @@
 #include "OrnLX/OrnLXRegistry.h"
 
-#include "core/OrnSysUtilsExceptions.h"
+#include "core/OrnSysUtils/Exceptions.h"
 
 namespace Orn {
 

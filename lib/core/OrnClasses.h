@@ -2,7 +2,7 @@
 // string list through which the program reads and writes text files.
 #pragma once
 
-#include "core/OrnClassesFileStream.h"
-#include "core/OrnClassesReadBytes.h"
-#include "core/OrnClassesStreamReader.h"
-#include "core/OrnClassesStringList.h"
+#include "core/OrnClasses/FileStream.h"
+#include "core/OrnClasses/ReadBytes.h"
+#include "core/OrnClasses/StreamReader.h"
+#include "core/OrnClasses/StringList.h"

@@ -2,15 +2,9 @@
 // classes, and the runtime's start-up adjustments.
 #pragma once
 
-#include "core/OrnSysUtilsExceptions.h"
-#include "core/OrnSysUtilsHelpers.h"
-#include "core/OrnSysUtilsLongPath.h"
-#include "core/OrnSysUtilsPatching.h"
-
-namespace Orn::OrnSysUtils {
-
-// Unit start-up and shutdown, called in order from the program's entry point.
-void Initialize();
-void Finalize() noexcept;
-
-}  // namespace Orn::OrnSysUtils
+#include "core/OrnSysUtils/Exceptions.h"
+#include "core/OrnSysUtils/Helpers.h"
+#include "core/OrnSysUtils/LongPath.h"
+#include "core/OrnSysUtils/Patching.h"
+#include "core/OrnSysUtils/Startup.h"
+#include "core/OrnSysUtils/Unit.h"

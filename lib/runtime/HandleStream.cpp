@@ -68,9 +68,13 @@ UniqueHandle OpenOrCreateFile(const String& path, std::uint16_t mode) {
 }
 
 String ExpandFileName(const String& path) {
-  const String full = QuerySizedText(
-      [&path](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
-  return full.empty() ? path : full;
+  String full;
+  if (!TryReadSizedText(
+          [&path](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); },
+          full) ||
+      full.empty())
+    return path;
+  return full;
 }
 
 int THandleStream::Read(void* buffer, int count) {

@@ -1,28 +1,53 @@
-// The Windows functions that fill a caller's buffer with text and, when the
-// buffer is too small, answer the size they need: one loop for all of them.
+// Texts from the Win32 calls that fill a caller's buffer and say how large
+// it must be: environment variables, full and final paths, the temporary and
+// current folders, module file names. The loop around them lives here once.
 #pragma once
 
+#include <utility>
+
+#include "Exceptions.h"
 #include "Types.h"
 #include "WinApi.h"
 
 namespace Rtl {
 
-// query(buffer, size) answers as GetFullPathNameW does: the text's length
-// (without terminator) when it fit, the size needed (terminator included)
-// when it did not, 0 on failure. Asks again until the text fits, since the
-// size needed may grow between two calls. Answers the text; an empty text on
-// failure (GetLastError tells why).
-template <typename Query>
-String QuerySizedText(Query&& query, std::size_t initialSize = MAX_PATH) {
-  String text(initialSize, L'\0');
+// Calls fill(buffer, capacity) until the text fits. fill answers as those
+// calls do:
+//   0                 failure; or an empty text when the call set no error
+//   below capacity    the text's length, its terminator not counted: done
+//   capacity or more  too small: the size needed, terminator included; or,
+//                     from a call that cuts the text short
+//                     (GetModuleFileNameW), the capacity itself
+// The buffer grows to the size asked for (doubling when none is given) and
+// the call is made again, also when the text grew between two calls.
+// Answers true with the text, or false with the call's error left as the
+// thread's last error.
+template <typename Fill>
+bool TryReadSizedText(Fill&& fill, String& text, DWORD initialCapacity = MAX_PATH) {
+  String buffer(initialCapacity > 0 ? initialCapacity : 1, L'\0');
   for (;;) {
-    const DWORD length = query(text.data(), static_cast<DWORD>(text.size()));
-    if (length < text.size()) {
-      text.resize(length);
-      return text;
+    ::SetLastError(ERROR_SUCCESS);
+    const DWORD length = fill(buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) {
+      if (::GetLastError() != ERROR_SUCCESS) return false;
+      text.clear();
+      return true;
     }
-    text.resize(length);
+    if (length < buffer.size()) {
+      buffer.resize(length);
+      text = std::move(buffer);
+      return true;
+    }
+    buffer.assign(length > buffer.size() ? length : buffer.size() * 2, L'\0');
   }
+}
+
+// As TryReadSizedText; a failure raises EOSError with the call's error.
+template <typename Fill>
+String ReadSizedText(Fill&& fill, DWORD initialCapacity = MAX_PATH) {
+  String text;
+  if (!TryReadSizedText(std::forward<Fill>(fill), text, initialCapacity)) RaiseLastOSError();
+  return text;
 }
 
 }  // namespace Rtl

@@ -28,16 +28,11 @@ void MakeFolder(const Rtl::String& path) {
   if (!::CreateDirectoryW((L"\\\\?\\" + path).c_str(), nullptr)) FAIL() << "folder not made";
 }
 
-// Nested folders of 60 characters below folder until the path passes 280
-// characters; answers it without a trailing backslash.
-Rtl::String MakeLongFolder(const Rtl::String& folder) {
-  Rtl::String path = folder + L"install";
-  MakeFolder(path);
-  for (wchar_t c = L'a'; path.size() < 280; ++c) {
-    path += L"\\" + Rtl::String(60, c);
-    MakeFolder(path);
-  }
-  return path;
+// A folder below folder whose path passes 260 characters, without a trailing
+// backslash.
+Rtl::String LongInstallFolder(const Rtl::String& folder) {
+  const Rtl::String path = MakeLongFolder(folder);
+  return path.substr(0, path.size() - 1);
 }
 
 class LauncherInstallCheck : public LauncherFixture, public ::testing::WithParamInterface<InstallCase> {
@@ -103,13 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         InstallCase{"ProductMissingBeyond260Characters",
                     [](const Rtl::String& folder, Rtl::String& message) {
-                      const Rtl::String path = MakeLongFolder(folder);
+                      const Rtl::String path = LongInstallFolder(folder);
                       message = FileMessage(path + L"\\Vantrel.exe");
                       return path;
                     }},
         InstallCase{"FolderMissingBeyond260Characters",
                     [](const Rtl::String& folder, Rtl::String& message) {
-                      const Rtl::String path = MakeLongFolder(folder) + L"\\missing";
+                      const Rtl::String path = LongInstallFolder(folder) + L"\\missing";
                       message = PathMessage(path);
                       return path;
                     }}),

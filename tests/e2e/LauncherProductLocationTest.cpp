@@ -107,15 +107,15 @@ Rtl::String MakeFolderOfLength(const Rtl::String& base, std::size_t length) {
   return folder;
 }
 
-class LauncherLongProductPath : public LauncherFixture, public ::testing::WithParamInterface<std::size_t> {
+class LauncherLongProductPath : public LauncherFixture {
  protected:
   TempFolder FFolder;
 };
 
-// A program path of up to 259 characters starts as it is; a longer one starts
-// by its short form. Either way the product runs in its own folder.
-TEST_P(LauncherLongProductPath, StartsTheProductInItsFolder) {
-  const std::size_t length = GetParam();
+// The longest program path there is, 259 characters, starts as it is, in the
+// product's own folder.
+TEST_F(LauncherLongProductPath, StartsTheLongestProgramPathInItsFolder) {
+  const std::size_t length = MAX_PATH - 1;
   const Rtl::String folder = MakeFolderOfLength(FFolder.Path(), length - Rtl::String(L"\\Vantrel.exe").size());
   const Rtl::String productPath = InstallTestProduct(folder);
   ASSERT_EQ(productPath.size(), length);
@@ -129,34 +129,25 @@ TEST_P(LauncherLongProductPath, StartsTheProductInItsFolder) {
   ASSERT_TRUE(WaitForFile(ProductRecordPath(productPath))) << "the product did not start";
   const std::vector<Rtl::String> record = RecordLines(ProductRecordPath(productPath));
   ASSERT_EQ(record.size(), 3u);
-  const Rtl::String& commandLine = record[0];
-  ASSERT_GE(commandLine.size(), 2u);
-  ASSERT_EQ(commandLine.front(), L'"');
-  ASSERT_EQ(commandLine.back(), L'"');
-  EXPECT_LT(commandLine.size() - 2, static_cast<std::size_t>(MAX_PATH));
-  EXPECT_EQ(commandLine.size() - 2 == length, length < MAX_PATH) << Rtl::WideToUtf8(commandLine);
-  EXPECT_TRUE(SameEntry(commandLine.substr(1, commandLine.size() - 2), productPath)) << Rtl::WideToUtf8(commandLine);
+  EXPECT_EQ(record[0], L"\"" + productPath + L"\"");
   EXPECT_TRUE(SameEntry(record[1], folder)) << Rtl::WideToUtf8(record[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, LauncherLongProductPath, ::testing::Values(259u, 260u, 400u),
-                         [](const auto& info) { return "Length" + std::to_string(info.param); });
-
-// Thirty folders deep, even the short form is longer than a program path may
-// be: the launcher says so instead of starting.
-class LauncherProductPathTooLong : public LauncherFixture {
+// A product path of MAX_PATH characters or more cannot be started: the
+// launcher says so and starts nothing. Wine 8 builds a new process's image
+// path in a MAX_PATH buffer that it leaves unfilled when the long form does
+// not fit, whatever form of the path it was given, so no shorter spelling
+// helps either.
+class LauncherProductPathTooLong : public LauncherFixture, public ::testing::WithParamInterface<std::size_t> {
  protected:
   TempFolder FFolder;
 };
 
-TEST_F(LauncherProductPathTooLong, SaysWhyAndStartsNothing) {
-  Rtl::String folder = FFolder.Path() + L"install";
-  ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
-  for (int level = 0; level < 30; ++level) {
-    folder += L"\\" + Rtl::String(60, static_cast<wchar_t>(L'a' + level % 26));
-    ASSERT_TRUE(::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr));
-  }
+TEST_P(LauncherProductPathTooLong, SaysWhyAndStartsNothing) {
+  const std::size_t length = GetParam();
+  const Rtl::String folder = MakeFolderOfLength(FFolder.Path(), length - Rtl::String(L"\\Vantrel.exe").size());
   const Rtl::String productPath = InstallTestProduct(folder);
+  ASSERT_EQ(productPath.size(), length);
   SetInstallPath(folder);
   const DWORD processesBefore = StartedProcessCount();
 
@@ -169,6 +160,9 @@ TEST_F(LauncherProductPathTooLong, SaysWhyAndStartsNothing) {
   EXPECT_EQ(seen.exitCode, 1u);
   EXPECT_EQ(StartedProcessCount() - processesBefore, 1u) << "a process other than the launcher was started";
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, LauncherProductPathTooLong, ::testing::Values(260u, 400u, 1900u),
+                         [](const auto& info) { return "Length" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace OrnTest

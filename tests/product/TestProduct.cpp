@@ -7,48 +7,33 @@
 // event first, so that a benchmark can take the time of its start.
 #include <string>
 
+#include "runtime/Environment.h"
+#include "runtime/SizedText.h"
 #include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
 
 namespace {
 
-std::wstring EnvironmentValue(const wchar_t* name) {
-  std::wstring value(256, L'\0');
-  for (;;) {
-    const DWORD length = ::GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
-    if (length < value.size()) {
-      value.resize(length);
-      return value;
-    }
-    value.resize(length);
-  }
-}
-
 void SignalStarted() {
-  const std::wstring eventName = EnvironmentValue(L"ORN_PRODUCT_STARTED_EVENT");
+  const std::wstring eventName = Rtl::EnvironmentVariable(L"ORN_PRODUCT_STARTED_EVENT");
   if (eventName.empty()) return;
   Rtl::UniqueHandle started(::OpenEventW(EVENT_MODIFY_STATE, FALSE, eventName.c_str()));
   if (started) ::SetEvent(started.get());
 }
 
 std::wstring ModulePath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
+  std::wstring path;
+  if (!Rtl::TryReadSizedText(
+          [](wchar_t* buffer, DWORD size) { return ::GetModuleFileNameW(nullptr, buffer, size); }, path))
+    return {};
+  return path;
 }
 
 std::wstring WorkingFolder() {
-  const DWORD size = ::GetCurrentDirectoryW(0, nullptr);
-  std::wstring folder(size, L'\0');
-  folder.resize(::GetCurrentDirectoryW(size, folder.data()));
+  std::wstring folder;
+  if (!Rtl::TryReadSizedText([](wchar_t* buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); }, folder))
+    return {};
   return folder;
 }
 
@@ -75,6 +60,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   std::wstring recordPath = ModulePath();
   recordPath = recordPath.substr(0, recordPath.rfind(L'.')) + L".record.txt";
   const std::wstring record = std::wstring(::GetCommandLineW()) + L"\n" + WorkingFolder() + L"\n" +
-                              EnvironmentValue(L"ORN_PRODUCT_TAG") + L"\n";
+                              Rtl::EnvironmentVariable(L"ORN_PRODUCT_TAG") + L"\n";
   return WriteRecord(recordPath, record) ? 0 : 1;
 }

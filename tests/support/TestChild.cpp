@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "runtime/Exceptions.h"
+#include "runtime/SizedText.h"
 #include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
 
@@ -41,16 +42,8 @@ void WriteChildOutput(const String& text) {
 }
 
 String TestExePath() {
-  String path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) Rtl::RaiseLastOSError();
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
+  return Rtl::ReadSizedText(
+      [](wchar_t* buffer, DWORD size) { return ::GetModuleFileNameW(nullptr, buffer, size); });
 }
 
 String TestExeFolder() {

@@ -1,16 +1,15 @@
 #include "support/TestEnvironment.h"
 
+#include "runtime/SizedText.h"
 #include "runtime/WinApi.h"
 
 namespace OrnTest {
 
 ScopedEnvironmentVariable::ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : FName(name) {
-  const DWORD size = ::GetEnvironmentVariableW(name, nullptr, 0);
-  if (size > 0) {
-    Rtl::String old(size, L'\0');
-    old.resize(::GetEnvironmentVariableW(name, old.data(), size));
+  Rtl::String old;
+  if (Rtl::TryReadSizedText([&](wchar_t* buffer, DWORD size) { return ::GetEnvironmentVariableW(name, buffer, size); },
+                            old))
     FOldValue = old;
-  }
   ::SetEnvironmentVariableW(name, value);
 }
 

@@ -1,6 +1,7 @@
 #include "support/TestFolders.h"
 
 #include "runtime/Exceptions.h"
+#include "runtime/SizedText.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
 
@@ -22,10 +23,8 @@ String UniqueName() {
 }  // namespace
 
 TempFolder::TempFolder() {
-  wchar_t temp[MAX_PATH + 1];
-  const DWORD length = ::GetTempPathW(MAX_PATH + 1, temp);
-  if (length == 0) Rtl::RaiseLastOSError();
-  const String root = String(temp, length) + L"OrnTests\\";
+  const String root =
+      Rtl::ReadSizedText([](wchar_t* buffer, DWORD size) { return ::GetTempPathW(size, buffer); }) + L"OrnTests\\";
   ::CreateDirectoryW(root.c_str(), nullptr);
   FPath = root + UniqueName() + L"\\";
   if (!::CreateDirectoryW(FPath.c_str(), nullptr)) Rtl::RaiseLastOSError();
@@ -38,6 +37,10 @@ HostTempFolder::HostTempFolder() : FName(L"orn-tests-" + UniqueName()) {
 }
 
 HostTempFolder::~HostTempFolder() { RemoveTree(DosPath()); }
+
+String CurrentFolder() {
+  return Rtl::ReadSizedText([](wchar_t* buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); });
+}
 
 bool WaitForFile(const String& path, unsigned timeoutMs) {
   const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;

@@ -42,6 +42,10 @@ class HostTempFolder {
   String FName;
 };
 
+// The process's working folder, as GetCurrentDirectoryW gives it; raises
+// EOSError when it cannot be read.
+String CurrentFolder();
+
 // Waits until the file exists (host programs write without telling us);
 // false when it did not appear within timeoutMs.
 bool WaitForFile(const String& path, unsigned timeoutMs = 20000);

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "OrnLX/OrnLXUtilsProcess.h"
+#include "OrnLX/OrnLXUtils/Process.h"
 #include "runtime/Environment.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
@@ -24,8 +24,6 @@ String ShellWord(const String& text) {
   for (wchar_t c : text) quoted += c == L'\'' ? String(L"'\\''") : String(1, c);
   return quoted + L"'";
 }
-
-bool Exists(const String& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
 
@@ -48,11 +46,7 @@ int RunHostCommand(const String& folder, const String& command, unsigned timeout
   // Wine hands back no process handle for a host program: nothing to wait for.
   const Rtl::UniqueProcessInfo process = Orn::AdoptStartedProcess(info);
 
-  const ULONGLONG start = ::GetTickCount64();
-  while (!Exists(markerPath)) {
-    if (::GetTickCount64() - start > timeoutMs) throw std::runtime_error("the host command did not finish");
-    ::Sleep(10);
-  }
+  if (!WaitForFile(markerPath, timeoutMs)) throw std::runtime_error("the host command did not finish");
   const std::string status = ReadFileBytes(markerPath);
   ::DeleteFileW(markerPath.c_str());
   return std::atoi(status.c_str());

@@ -4,9 +4,7 @@
 
 #include <cstdio>
 
-#include "OrnLX/OrnLXCRC32.h"
-#include "OrnLX/OrnLXUtils.h"
-#include "core/OrnSysUtils.h"
+#include "UnitList.h"
 #include "runtime/TextConvert.h"
 #include "runtime/WinApi.h"
 #include "support/TestChild.h"
@@ -32,15 +30,12 @@ int wmain(int argc, wchar_t** argv) {
   int exitCode = 0;
   // A child that the parent prepared a registry for reads it from the start.
   OrnTest::ApplyRegistryRedirect();
-  Orn::OrnSysUtils::Initialize();
-  Orn::OrnLXCRC32::Initialize();
-  Orn::OrnLXUtils::Initialize();
+  Orn::TUnitStarter units(Orn::ProgramUnits());
+  units.StartAll();
   if (!OrnTest::RunSelectedChild(argc, argv, exitCode)) {
     ::testing::InitGoogleTest(&argc, argv);
     exitCode = RUN_ALL_TESTS();
   }
-  Orn::OrnLXUtils::Finalize();
-  Orn::OrnLXCRC32::Finalize();
-  Orn::OrnSysUtils::Finalize();
+  units.StopAll();
   return exitCode;
 }

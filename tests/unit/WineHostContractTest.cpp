@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "OrnLX/OrnLXUtilsProcess.h"
+#include "OrnLX/OrnLXUtils/Process.h"
 #include "runtime/Environment.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
@@ -23,39 +23,6 @@ const char* WineGetVersion() {
 }
 
 bool Exists(const String& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// Polls for a file a host program writes; host programs run on their own.
-bool AppearsWithin(const String& path, DWORD timeoutMs) {
-  const DWORD start = ::GetTickCount();
-  while (!Exists(path)) {
-    if (::GetTickCount() - start > timeoutMs) return false;
-    ::Sleep(20);
-  }
-  return true;
-}
-
-// A folder under the host's /tmp, reached through drive Z.
-class HostTempFolder {
- public:
-  HostTempFolder()
-      : FNative(L"/tmp/orn-contract-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-                std::to_wstring(::GetTickCount64())),
-        FDos(L"Z:" + NativeToDos(FNative)) {
-    if (!::CreateDirectoryW(FDos.c_str(), nullptr)) Rtl::RaiseLastOSError();
-  }
-  ~HostTempFolder() { OrnTest::RemoveTree(FDos); }
-  String Native(const String& name) const { return FNative + L"/" + name; }
-  String Dos(const String& name) const { return FDos + L"\\" + name; }
-
- private:
-  static String NativeToDos(String path) {
-    for (wchar_t& ch : path)
-      if (ch == L'/') ch = L'\\';
-    return path;
-  }
-  String FNative;
-  String FDos;
-};
 
 TEST(WineHostContract, NtdllExportsWineGetVersion) {
   const char* version = WineGetVersion();
@@ -99,10 +66,10 @@ TEST(WineHostContract, RegistryKeyOfWineExistsUnderBothRoots) {
 class HostShellStart : public ::testing::TestWithParam<const wchar_t*> {};
 
 TEST_P(HostShellStart, StartsWithoutProcessHandleAndSharesFilesThroughDriveZ) {
-  HostTempFolder folder;
+  OrnTest::HostTempFolder folder;
   // Written through drive Z, run by the host shell, answered through drive Z.
-  OrnTest::WriteFileBytes(folder.Dos(L"script.sh"), "echo \"$0 ran\" > \"$1\"\n");
-  String commandLine = String(GetParam()) + L" " + folder.Native(L"script.sh") + L" " + folder.Native(L"out.txt");
+  OrnTest::WriteFileBytes(folder.DosPath() + L"script.sh", "echo \"$0 ran\" > \"$1\"\n");
+  String commandLine = String(GetParam()) + L" " + folder.NativePath() + L"script.sh" + L" " + folder.NativePath() + L"out.txt";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
@@ -111,14 +78,14 @@ TEST_P(HostShellStart, StartsWithoutProcessHandleAndSharesFilesThroughDriveZ) {
       << ::GetLastError();
   EXPECT_EQ(info.hProcess, nullptr);
   const Rtl::UniqueProcessInfo process = Orn::AdoptStartedProcess(info);
-  ASSERT_TRUE(AppearsWithin(folder.Dos(L"out.txt"), 20000));
+  ASSERT_TRUE(OrnTest::WaitForFile(folder.DosPath() + L"out.txt"));
   // The shell may still be writing when the file appears.
   std::string output;
   for (int i = 0; i < 100 && output.find('\n') == std::string::npos; ++i) {
-    output = OrnTest::ReadFileBytes(folder.Dos(L"out.txt"));
+    output = OrnTest::ReadFileBytes(folder.DosPath() + L"out.txt");
     if (output.find('\n') == std::string::npos) ::Sleep(20);
   }
-  EXPECT_EQ(output, Rtl::WideToUtf8(folder.Native(L"script.sh")) + " ran\n");
+  EXPECT_EQ(output, Rtl::WideToUtf8(folder.NativePath() + L"script.sh") + " ran\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shells, HostShellStart, ::testing::Values(L"/bin/bash", L"/bin/sh"));

@@ -1,0 +1,202 @@
+#include "OrnLX/OrnLXUtils/PathConversion.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/ScriptRunner.h"
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
+#include "core/OrnClasses/StringList.h"
+#include "core/OrnSysUtils/Helpers.h"
+#include "runtime/Exceptions.h"
+#include "runtime/SizedText.h"
+#include "runtime/WinApi.h"
+
+#include <shlobj.h>
+
+namespace Orn {
+
+namespace {
+
+constexpr const wchar_t* kUnit = L"lib\\OrnLX\\OrnLXUtils";
+
+// The user special folders, in the order that gives their index.
+constexpr int kSpecialFolderCsidls[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_MYPICTURES, CSIDL_MYVIDEO,
+                                        CSIDL_MYMUSIC};
+
+// Filled on first use and kept for the run: a link that changes meanwhile is
+// not noticed. Used from the main thread only.
+struct PathCaches {
+  bool HomeFilled = false;
+  String Home;
+  std::unique_ptr<TOrnStringList> SpecialFolders;
+  std::map<wchar_t, String> DriveRoots;  // c and C are separate keys
+  std::map<int, String> SpecialFolderNativePaths;
+};
+
+PathCaches& Caches() {
+  static PathCaches caches;
+  return caches;
+}
+
+String ReplaceAll(String text, wchar_t from, wchar_t to) {
+  std::replace(text.begin(), text.end(), from, to);
+  return text;
+}
+
+// The host user's absolute home without a trailing slash (a home of "/" gives
+// the empty text).
+String GetExpandedHomeDir() {
+  PathCaches& caches = Caches();
+  if (!caches.HomeFilled) {
+    caches.Home = GetAbsHomePath();
+    caches.HomeFilled = true;
+  }
+  String home = caches.Home;
+  if (StartsStr(home, L"/")) {
+    if (EndsStr(home, L"/")) home.pop_back();
+    return home;
+  }
+  // The host did not answer with an absolute path.
+  return L"/Users/" + GetLoginUserName();
+}
+
+// The absolute target of a native symbolic link; the link path itself where
+// it cannot be read.
+String GetSymbolicLink(const String& linkPath) {
+  if (linkPath.size() <= 2 || !StartsText(linkPath, L"/") || ContainsStr(linkPath, L"//")) return linkPath;
+  String work = linkPath;
+  if (EndsText(work, L"/")) work.pop_back();
+  const std::size_t lastSlash = work.rfind(L'/');
+  const String name = work.substr(lastSlash + 1);
+  if (name.empty()) return linkPath;
+  RaiseHostScriptUnavailable(L"GetSymbolicLink");
+}
+
+String GetDriveNativeRoot(wchar_t drive) {
+  if (drive == L'Z') return String();
+  PathCaches& caches = Caches();
+  const auto found = caches.DriveRoots.find(drive);
+  if (found != caches.DriveRoots.end()) return found->second;
+  const String link = Wine_GetNativeWinePrefixDir() + L"/dosdevices/" + LowerCaseLocale(String(1, drive)) + L":";
+  String root = GetSymbolicLink(link);
+  caches.DriveRoots.emplace(drive, root);
+  return root;
+}
+
+const TOrnStringList& SpecialFolders() {
+  PathCaches& caches = Caches();
+  if (!caches.SpecialFolders) {
+    auto folders = std::make_unique<TOrnStringList>();
+    for (const int csidl : kSpecialFolderCsidls) folders->Add(GetSpecialFolderPath(csidl));
+    caches.SpecialFolders = std::move(folders);
+  }
+  return *caches.SpecialFolders;
+}
+
+String GetSpecialFolderNativePath(int index) {
+  PathCaches& caches = Caches();
+  const auto found = caches.SpecialFolderNativePaths.find(index);
+  if (found != caches.SpecialFolderNativePaths.end()) return found->second;
+  String native = GetSymbolicLink(ConvertQualifiedDosPath(SpecialFolders().Strings(index)));
+  caches.SpecialFolderNativePaths.emplace(index, native);
+  return native;
+}
+
+String EscapeDoubleQuotes(const String& text) {
+  String escaped;
+  escaped.reserve(text.size());
+  for (const wchar_t ch : text) {
+    if (ch == L'"') escaped += L'\\';
+    escaped += ch;
+  }
+  return escaped;
+}
+
+}  // namespace
+
+String Wine_ConvertNativePathToDos(const String& nativePath) {
+  if (IsChromeOS()) return nativePath;
+  String path = nativePath;
+  if (StartsStr(path, L"~")) path = GetExpandedHomeDir() + path.substr(1);
+  if (path.find(L'/') == String::npos) return path;
+  path = ReplaceAll(path, L'/', L'\\');
+  if (StartsStr(path, L"\\")) path = L"Z:" + path;
+  return path;
+}
+
+String Wine_ConvertDosPathToNative(const String& dosPath, bool escapeQuotes) {
+  RTL_ASSERT_MSG(IsWine(), L"Internal Error: Wine_ConvertDosPathToNative can only be used under WINE.", kUnit);
+  String result;
+  if (IsChromeOS() || dosPath.empty()) {
+    result = dosPath;
+  } else {
+    const int index = IndexOfSpecialFolder(dosPath);
+    if (index == -1) {
+      result = ConvertQualifiedDosPath(dosPath);
+    } else {
+      const String folder = SpecialFolders().Strings(index);
+      const String native = GetSpecialFolderNativePath(index);
+      result = dosPath;
+      result.replace(PosText(folder, dosPath) - 1, folder.size(), native);
+      result = ReplaceAll(result, L'\\', L'/');
+    }
+  }
+  return escapeQuotes ? EscapeDoubleQuotes(result) : result;
+}
+
+String Wine_ResolveSymLink(const String& dosPath, [[maybe_unused]] bool returnNative) {
+  RTL_ASSERT_MSG(IsWine(), L"Internal Error: Wine_ResolveSymLink can only be used under WINE.", kUnit);
+  // The conversion's own errors come before the host is asked.
+  Wine_ConvertDosPathToNative(dosPath, /*escapeQuotes=*/false);
+  RaiseHostScriptUnavailable(L"ResolveSymLink");
+}
+
+String GetSpecialFolderPath(int csidl) {
+  wchar_t path[MAX_PATH] = {};
+  if (!::SHGetSpecialFolderPathW(nullptr, path, csidl, /*fCreate=*/FALSE)) return String();
+  return String(path);
+}
+
+String GetLoginUserName() {
+  String name;
+  // GetUserNameW counts the terminator in what it wrote and in what it needs.
+  if (!Rtl::TryReadSizedText(
+          [](wchar_t* buffer, DWORD size) -> DWORD {
+            DWORD count = size;
+            if (::GetUserNameW(buffer, &count)) return count - 1;
+            return ::GetLastError() == ERROR_INSUFFICIENT_BUFFER ? count : 0;
+          },
+          name))
+    return {};
+  return name;
+}
+
+String ConvertQualifiedDosPath(const String& dosPath) {
+  String path = StartsStr(dosPath, L"\\") ? L"Z:" + dosPath : dosPath;
+  CheckFmt(path.size() >= 3, L"Internal Error: Expected dos path (%s) to be longer.", {path});
+  CheckFmt(path[1] == L':' && (path[2] == L'\\' || path[2] == L'/'),
+           L"Internal Error: Expected dos path (%s) to be fully qualified.", {path});
+  const String root = GetDriveNativeRoot(path[0]);
+  return ReplaceAll(root + path.substr(2), L'\\', L'/');
+}
+
+int IndexOfSpecialFolder(const String& dosPath) {
+  const TOrnStringList& folders = SpecialFolders();
+  for (int index = 0; index < folders.Count(); ++index) {
+    const String& folder = folders.Strings(index);
+    // A folder the shell did not give would otherwise take every path that
+    // begins with a separator.
+    if (folder.empty()) continue;
+    if (SameTextLocale(dosPath, folder) || StartsText(dosPath, folder + L"\\") || StartsText(dosPath, folder + L"/"))
+      return index;
+  }
+  return -1;
+}
+
+void FreePathConversionCaches() noexcept { Caches() = PathCaches(); }
+
+}  // namespace Orn

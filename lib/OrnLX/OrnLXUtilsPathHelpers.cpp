@@ -1,9 +1,0 @@
-#include "OrnLX/OrnLXUtilsPathHelpers.h"
-
-namespace Orn {
-
-String IncludeTrailingBackslash(const String& path) {
-  return !path.empty() && path.back() == L'\\' ? path : path + L'\\';
-}
-
-}  // namespace Orn

@@ -1,0 +1,42 @@
+// The library units in the order the program starts them, and the starter
+// that shuts down, in reverse order, exactly the units that started. The
+// program and the test programs start their units through this one list.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+namespace Orn {
+
+struct TUnit {
+  const wchar_t* Name;
+  void (*Initialize)();
+  void (*Finalize)() noexcept;
+};
+
+// OrnSysUtils, OrnLXCRC32, then OrnLXUtils. The diagnostics and thread units
+// (OrnLXJCLUtils, OrnLXClasses) take their places after OrnSysUtils, in that
+// order, as they come.
+std::span<const TUnit> ProgramUnits() noexcept;
+
+class TUnitStarter {
+ public:
+  explicit TUnitStarter(std::span<const TUnit> units) noexcept : FUnits(units) {}
+  TUnitStarter(const TUnitStarter&) = delete;
+  TUnitStarter& operator=(const TUnitStarter&) = delete;
+  // Stops the units that are still started.
+  ~TUnitStarter() { StopAll(); }
+
+  // Starts the units in order. An error of a unit's start-up passes on; the
+  // units before it stay started, that unit and those after it do not start.
+  void StartAll();
+  // Shuts down the started units, the last started first. Calling it again
+  // does nothing.
+  void StopAll() noexcept;
+
+ private:
+  std::span<const TUnit> FUnits;
+  std::size_t FStarted = 0;
+};
+
+}  // namespace Orn

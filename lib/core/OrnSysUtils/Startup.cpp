@@ -1,0 +1,93 @@
+#include "core/OrnSysUtils/Startup.h"
+
+#include "core/OrnSysUtils/Exceptions.h"
+#include "core/OrnSysUtils/Helpers.h"
+#include "runtime/BoolText.h"
+#include "runtime/Format.h"
+#include "runtime/FormatSettings.h"
+#include "runtime/TextConvert.h"
+
+namespace Orn {
+
+namespace {
+
+constexpr LCID kBulgarian = 1026;
+
+// The decoder that was in place before start-up.
+Rtl::CodePageDecoder gPreviousDecoder = nullptr;
+
+void AppendMissing(std::vector<String>& words, std::initializer_list<const wchar_t*> wanted) {
+  for (const wchar_t* word : wanted) {
+    bool present = false;
+    for (const String& existing : words) present = present || SameTextLocale(existing, word);
+    if (!present) words.emplace_back(word);
+  }
+}
+
+String AnsiName(const char* name) { return name ? Rtl::CodePageToWide(CP_ACP, std::string_view(name)) : String(); }
+
+}  // namespace
+
+void CompleteBoolStrs() {
+  std::vector<String> trueWords = Rtl::TrueBoolStrs();
+  std::vector<String> falseWords = Rtl::FalseBoolStrs();
+  AppendMissing(trueWords, {L"True", L"Yes"});
+  AppendMissing(falseWords, {L"False", L"No"});
+  Rtl::SetTrueBoolStrs(std::move(trueWords));
+  Rtl::SetFalseBoolStrs(std::move(falseWords));
+}
+
+int LenientCodePageToWide(UINT codePage, DWORD flags, const char* source, int sourceLength, wchar_t* dest,
+                          int destLength) {
+  const int result = ::MultiByteToWideChar(codePage, flags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS), source,
+                                           sourceLength, dest, destLength);
+  if (sourceLength > 0 && result == 0) Rtl::RaiseLastOSError();
+  return result;
+}
+
+void StartLenientDecoding() noexcept {
+  if (gPreviousDecoder) return;
+  gPreviousDecoder = Rtl::CurrentDecoder();
+  Rtl::SetDecoder(&LenientCodePageToWide);
+}
+
+void StopLenientDecoding() noexcept {
+  if (!gPreviousDecoder) return;
+  Rtl::SetDecoder(gPreviousDecoder);
+  gPreviousDecoder = nullptr;
+}
+
+String RepairedBulgarianShortDateFormat(LCID locale, const String& format) {
+  if (locale != kBulgarian) return format;
+  String repaired = format;
+  // The class library turns the date separator inside the quoted "г." into
+  // its placeholder "/".
+  if (EndsWithStr(repaired, L" '\u0433/'")) {
+    repaired[repaired.size() - 2] = L'.';
+  } else if (EndsWithStr(repaired, L" '\u0433'/")) {
+    repaired.resize(repaired.size() - 5);
+  }
+  return repaired;
+}
+
+void RepairBulgarianShortDateFormat() {
+  String& format = Rtl::FormatSettings().ShortDateFormat;
+  format = RepairedBulgarianShortDateFormat(::GetThreadLocale(), format);
+}
+
+FARPROC DelayedLoadFailure(unsigned notify, const Rtl::TDelayLoadInfo& info) {
+  const String library = AnsiName(info.DllName);
+  switch (notify) {
+    case Rtl::dliFailLoadLibrary:
+      throw EDelayedLoadLibrary(Rtl::Format(L"Could not load \"%s\".", {library}));
+    case Rtl::dliFailGetProcAddress:
+      if (info.ImportByName)
+        throw EDelayedLoadLibrary(
+            Rtl::Format(L"Could not load \"%s\" from \"%s\".", {AnsiName(info.ProcName), library}));
+      throw EDelayedLoadLibrary(Rtl::Format(L"Could not load index %d from \"%s\".", {info.Ordinal, library}));
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace Orn

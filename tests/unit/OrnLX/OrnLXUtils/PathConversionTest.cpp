@@ -1,0 +1,267 @@
+// Path conversion under Wine: drive Z and the leading backslash, the
+// special-folder list from the shell, and the places that need the host
+// (other drives, special folders' links, the tilde), which must fail plainly
+// until the shell script runner exists.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/PathConversion.h"
+#include "OrnLX/OrnLXUtils/Process.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
+#include "core/OrnSysUtils/Exceptions.h"
+#include "core/OrnSysUtils/Helpers.h"
+#include "runtime/Environment.h"
+#include "runtime/Exceptions.h"
+#include "runtime/TextConvert.h"
+#include "runtime/WinApi.h"
+#include "support/TestChild.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFolders.h"
+#include "support/TestRaised.h"
+#include "support/TestRegistryRedirect.h"
+
+// After runtime/WinApi.h (through the headers above).
+#include <shlobj.h>
+
+namespace {
+
+using Orn::String;
+using OrnTest::RaisedClassAndMessage;
+
+String ScriptUnavailable(const wchar_t* scriptName) {
+  return String(L"Internal Error: The host script \"") + scriptName +
+         L"\" cannot run: this build has no shell script runner.";
+}
+
+// --- Native to DOS ---------------------------------------------------------
+
+struct PathCase {
+  const wchar_t* input;
+  const wchar_t* expected;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << Rtl::WideToUtf8(c.input); }
+
+class NativeToDos : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(NativeToDos, ConvertsWithoutTheHost) {
+  EXPECT_EQ(Orn::Wine_ConvertNativePathToDos(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, NativeToDos,
+                         ::testing::Values(PathCase{L"/tmp/x", L"Z:\\tmp\\x"},
+                                           PathCase{L"/Applications/Vantrel.app/Contents/Info.plist",
+                                                    L"Z:\\Applications\\Vantrel.app\\Contents\\Info.plist"},
+                                           PathCase{L"/", L"Z:\\"},
+                                           PathCase{L"a/b", L"a\\b"},
+                                           PathCase{L"C:\\x", L"C:\\x"},
+                                           PathCase{L"name", L"name"},
+                                           PathCase{L"", L""},
+                                           PathCase{L"/with space/\"q\"", L"Z:\\with space\\\"q\""}));
+
+TEST(NativeToDosHome, TildeNeedsTheHostsHome) {
+  EXPECT_EQ(RaisedClassAndMessage([] { Orn::Wine_ConvertNativePathToDos(L"~/Desktop"); }),
+            L"EOrnInternalError: " + ScriptUnavailable(L"GetAbsHomePath"));
+}
+
+// --- DOS to native ---------------------------------------------------------
+
+class DosToNativeOnDriveZ : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(DosToNativeOnDriveZ, TakesTheHostsRoot) {
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(GetParam().input, /*escapeQuotes=*/false), GetParam().expected);
+  EXPECT_EQ(Orn::ConvertQualifiedDosPath(GetParam().input), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DosToNativeOnDriveZ,
+                         ::testing::Values(PathCase{L"Z:\\tmp\\a", L"/tmp/a"},
+                                           PathCase{L"\\tmp\\a", L"/tmp/a"},
+                                           PathCase{L"Z:/tmp/a", L"/tmp/a"},
+                                           PathCase{L"Z:\\", L"/"},
+                                           PathCase{L"\\", L"/"},
+                                           PathCase{L"Z:\\a b\\c\"d$e", L"/a b/c\"d$e"}));
+
+// The converted path of a file on drive Z is the file the host shell sees.
+TEST(DosToNativeOnTheHost, ShellReadsTheFileByItsConvertedPath) {
+  OrnTest::HostTempFolder folder;
+  const String file = folder.DosPath() + L"sp ace $x `y` \u00E9'q.txt";
+  OrnTest::WriteFileBytes(file, "content");
+  const String native = Orn::Wine_ConvertDosPathToNative(file, false);
+  EXPECT_EQ(native, folder.NativePath() + L"sp ace $x `y` \u00E9'q.txt");
+
+  const String copy = Orn::ShellQuote(folder.NativePath());
+  const String script = L"cat \"" + Orn::ShellQuote(native) + L"\" > \"" + copy + L"out.tmp\" && mv \"" + copy +
+                        L"out.tmp\" \"" + copy + L"out.txt\"\n";
+  OrnTest::WriteFileBytes(folder.DosPath() + L"script.sh", Rtl::WideToUtf8(script));
+  Orn::RunProcessAndCheck(L"/bin/sh " + folder.NativePath() + L"script.sh", L"", SW_HIDE, NORMAL_PRIORITY_CLASS, L"",
+                          L"", nullptr, L"");
+  ASSERT_TRUE(OrnTest::WaitForFile(folder.DosPath() + L"out.txt"));
+  EXPECT_EQ(OrnTest::ReadFileBytes(folder.DosPath() + L"out.txt"), "content");
+}
+
+TEST(DosToNative, EmptyPathComesBackEmpty) { EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"", false), L""); }
+
+TEST(DosToNative, EscapeQuotesPutsABackslashBeforeEachQuote) {
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"Z:\\a\"b\\\"c\"", /*escapeQuotes=*/true), L"/a\\\"b/\\\"c\\\"");
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"Z:\\a\"b", /*escapeQuotes=*/false), L"/a\"b");
+}
+
+class DosToNativeErrors : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(DosToNativeErrors, NamesThePath) {
+  EXPECT_EQ(RaisedClassAndMessage([] { Orn::Wine_ConvertDosPathToNative(GetParam().input, false); }),
+            GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DosToNativeErrors,
+    ::testing::Values(PathCase{L"C:", L"Exception: Internal Error: Expected dos path (C:) to be longer."},
+                      PathCase{L"C", L"Exception: Internal Error: Expected dos path (C) to be longer."},
+                      PathCase{L"CX\\a", L"Exception: Internal Error: Expected dos path (CX\\a) to be fully qualified."},
+                      PathCase{L"C:x\\y", L"Exception: Internal Error: Expected dos path (C:x\\y) to be fully qualified."},
+                      PathCase{L"tmp\\a", L"Exception: Internal Error: Expected dos path (tmp\\a) to be fully qualified."},
+                      // Only a backslash in front means drive Z.
+                      PathCase{L"/tmp/a", L"Exception: Internal Error: Expected dos path (/tmp/a) to be fully qualified."}));
+
+// Every drive but Z (the lower-case z included) is reached through the
+// prefix's drive links, which only the host can read.
+TEST(DosToNativeOtherDrives, NeedTheHostToReadTheDriveLink) {
+  for (const wchar_t* path : {L"C:\\windows", L"z:\\tmp", L"D:\\data"})
+    EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_ConvertDosPathToNative(path, false); }),
+              L"EOrnInternalError: " + ScriptUnavailable(L"GetSymbolicLink"))
+        << Rtl::WideToUtf8(path);
+}
+
+// Without WINEPREFIX the prefix is ~/.wine, which is no absolute link path:
+// the link itself stands for the drive's root, and no script runs.
+TEST(DosToNativeOtherDrives, WithoutPrefixTheDriveLinkItselfIsTheRoot) {
+  OrnTest::ScopedEnvironmentVariable noPrefix(L"WINEPREFIX", nullptr);
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"Q:\\x\\y", false), L"~/.wine/dosdevices/q:/x/y");
+  // The root is kept for the run.
+  OrnTest::ScopedEnvironmentVariable otherPrefix(L"WINEPREFIX", L"/elsewhere");
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"Q:\\z", false), L"~/.wine/dosdevices/q:/z");
+}
+
+// --- Special folders -------------------------------------------------------
+
+constexpr int kSpecialFolders[] = {CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_MYPICTURES, CSIDL_MYVIDEO,
+                                   CSIDL_MYMUSIC};
+
+TEST(SpecialFolders, ShellGivesAllFiveInThePrefix) {
+  for (const int csidl : kSpecialFolders) {
+    const String folder = Orn::GetSpecialFolderPath(csidl);
+    EXPECT_EQ(folder.substr(1, 2), L":\\") << csidl;
+  }
+  EXPECT_TRUE(Orn::EndsWithStr(Orn::GetSpecialFolderPath(CSIDL_DESKTOPDIRECTORY), L"\\Desktop"));
+}
+
+TEST(SpecialFolders, FolderTheShellDoesNotKnowIsEmpty) { EXPECT_EQ(Orn::GetSpecialFolderPath(0x7F), L""); }
+
+TEST(SpecialFolders, IndexFollowsTheTableAndIgnoresCase) {
+  for (int index = 0; index < 5; ++index) {
+    const String folder = Orn::GetSpecialFolderPath(kSpecialFolders[index]);
+    EXPECT_EQ(Orn::IndexOfSpecialFolder(folder), index);
+    EXPECT_EQ(Orn::IndexOfSpecialFolder(Orn::LowerCaseLocale(folder)), index);
+    EXPECT_EQ(Orn::IndexOfSpecialFolder(folder + L"\\x.txt"), index);
+    EXPECT_EQ(Orn::IndexOfSpecialFolder(folder + L"/x.txt"), index);
+    EXPECT_EQ(Orn::IndexOfSpecialFolder(folder + L"x"), -1);
+  }
+  EXPECT_EQ(Orn::IndexOfSpecialFolder(L"Z:\\tmp"), -1);
+  EXPECT_EQ(Orn::IndexOfSpecialFolder(L"\\tmp"), -1);
+}
+
+TEST(SpecialFolders, PathInsideOneNeedsTheHostToFollowItsLink) {
+  const String desktop = Orn::GetSpecialFolderPath(CSIDL_DESKTOPDIRECTORY);
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_ConvertDosPathToNative(desktop + L"\\x.txt", false); }),
+            L"EOrnInternalError: " + ScriptUnavailable(L"GetSymbolicLink"));
+}
+
+TEST(LoginUserName, IsTheUserWineRunsAs) {
+  EXPECT_FALSE(Orn::GetLoginUserName().empty());
+  EXPECT_EQ(Orn::GetLoginUserName(), Rtl::EnvironmentVariable(L"USERNAME"));
+}
+
+// --- Link resolution -------------------------------------------------------
+
+TEST(ResolveSymLink, ConversionErrorsComeFirstThenTheHostIsNeeded) {
+  EXPECT_EQ(RaisedClassAndMessage([] { Orn::Wine_ResolveSymLink(L"C:", true); }),
+            L"Exception: Internal Error: Expected dos path (C:) to be longer.");
+  EXPECT_EQ(RaisedClassAndMessage([] { Orn::Wine_ResolveSymLink(L"Z:\\tmp", false); }),
+            L"EOrnInternalError: " + ScriptUnavailable(L"ResolveSymLink"));
+}
+
+// --- Chrome OS -------------------------------------------------------------
+
+// Chrome OS is detected once per process, so a child with the Android
+// variables answers.
+ORN_TEST_CHILD(ConvertPathsOnChromeOS) {
+  const String text = Orn::Wine_ConvertNativePathToDos(L"/tmp/x") + L"\n" +
+                      Orn::Wine_ConvertNativePathToDos(L"~/x") + L"\n" +
+                      Orn::Wine_ConvertDosPathToNative(L"Z:\\tmp\\x", false) + L"\n" +
+                      Orn::Wine_ConvertDosPathToNative(L"C:\\a\"b", true) + L"\n";
+  OrnTest::WriteChildOutput(text);
+  return 0;
+}
+
+TEST(PathConversionOnChromeOS, PathsComeBackUnchanged) {
+  OrnTest::ScopedEnvironmentVariable storage(L"ANDROID_STORAGE", L"/storage");
+  OrnTest::ScopedEnvironmentVariable root(L"ANDROID_ROOT", L"/system");
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"ConvertPathsOnChromeOS"));
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.output, "/tmp/x\n~/x\nZ:\\tmp\\x\nC:\\a\\\"b\n");
+}
+
+// --- Outside Wine ----------------------------------------------------------
+
+// A child told by the administrator's override that it does not run under
+// Wine prints, one a line, what each operation answers or raises.
+ORN_TEST_CHILD(ConvertPathsOutsideWine) {
+  String text;
+  const std::function<String()> operations[] = {
+      [] { return Orn::Wine_ConvertNativePathToDos(L"/tmp/x"); },
+      [] { return Orn::Wine_ConvertNativePathToDos(L"~/x"); },
+      [] { return Orn::Wine_ConvertDosPathToNative(L"Z:\\tmp", false); },
+      [] { return Orn::Wine_ResolveSymLink(L"Z:\\tmp", true); },
+      [] { return Orn::Wine_GetNativeWinePrefixDir(); },
+  };
+  for (const auto& operation : operations) {
+    try {
+      text += L"answer: " + operation() + L"\n";
+    } catch (const Rtl::Exception& e) {
+      text += String(e.ClassName()) + L": " + e.Message() + L"\n";
+    }
+  }
+  OrnTest::WriteChildOutput(text);
+  return 0;
+}
+
+TEST(PathConversionOutsideWine, OnlyNativeToDosWorksWithoutTilde) {
+  OrnTest::RedirectedRegistry registry;
+  registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", L"False");
+  const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"ConvertPathsOutsideWine"));
+  ASSERT_EQ(result.exitCode, 0u);
+
+  std::vector<String> lines;
+  const String output = Rtl::Utf8ToWide(result.output);
+  for (std::size_t start = 0, end; (end = output.find(L'\n', start)) != String::npos; start = end + 1)
+    lines.push_back(output.substr(start, end - start));
+  ASSERT_EQ(lines.size(), 5u) << result.output;
+  const String assertion = L"EAssertionFailed: ";
+  const String unit = L" (lib\\OrnLX\\OrnLXUtils, line ";
+  EXPECT_EQ(lines[0], L"answer: Z:\\tmp\\x");
+  // The tilde needs the home, whose marker asserts Wine: the runtime's text.
+  EXPECT_TRUE(lines[1].starts_with(assertion + L"Assertion failure" + unit)) << Rtl::WideToUtf8(lines[1]);
+  EXPECT_TRUE(lines[2].starts_with(
+      assertion + L"Internal Error: Wine_ConvertDosPathToNative can only be used under WINE." + unit))
+      << Rtl::WideToUtf8(lines[2]);
+  EXPECT_TRUE(lines[3].starts_with(assertion + L"Internal Error: Wine_ResolveSymLink can only be used under WINE." +
+                                   unit))
+      << Rtl::WideToUtf8(lines[3]);
+  EXPECT_TRUE(lines[4].starts_with(assertion + L"Assertion failure" + unit)) << Rtl::WideToUtf8(lines[4]);
+}
+
+}  // namespace

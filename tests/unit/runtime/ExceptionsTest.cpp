@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+
+#include "core/OrnSysUtils/Exceptions.h"
+#include "runtime/Exceptions.h"
+#include "runtime/TextConvert.h"
+
+namespace {
+
+TEST(OSError, CarriesTheCodeAndTheSystemText) {
+  const Rtl::EOSError error = Rtl::MakeOSError(ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(error.ErrorCode(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  const Rtl::String systemText = Rtl::SysErrorMessage(ERROR_FILE_NOT_FOUND);
+  ASSERT_FALSE(systemText.empty());
+  EXPECT_NE(systemText.back(), L'.');
+  EXPECT_NE(systemText.back(), L'\n');
+  EXPECT_EQ(error.Message(), L"System Error.  Code: 2.\r\n" + systemText);
+}
+
+// The class library prints the code as a signed 32-bit number, so codes with
+// the high bit set (HRESULTs) come out negative.
+TEST(OSError, CodeWithTheHighBitSetPrintsSigned) {
+  const DWORD code = 0x80070005;  // HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED)
+  const Rtl::EOSError error = Rtl::MakeOSError(code);
+  EXPECT_EQ(error.ErrorCode(), code);
+  EXPECT_EQ(error.Message(), L"System Error.  Code: -2147024891.\r\n" + Rtl::SysErrorMessage(code));
+}
+
+TEST(OSError, CodeZeroSaysTheCallFailed) {
+  try {
+    Rtl::RaiseLastOSError(0);
+    FAIL() << "no exception";
+  } catch (const Rtl::EOSError& e) {
+    EXPECT_EQ(e.Message(), L"A call to an OS function failed");
+    EXPECT_EQ(e.ErrorCode(), 0u);
+  }
+}
+
+TEST(OSError, RaiseLastOSErrorReadsTheThreadsLastError) {
+  ::SetLastError(ERROR_ACCESS_DENIED);
+  try {
+    Rtl::RaiseLastOSError();
+    FAIL() << "no exception";
+  } catch (const Rtl::EOSError& e) {
+    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  }
+}
+
+TEST(ExceptionClasses, NameThemselvesAndCatchAsTheirBase) {
+  struct Case {
+    std::function<void()> raise;
+    const wchar_t* className;
+  };
+  const Case cases[] = {
+      {[] { throw Rtl::Exception(L"m"); }, L"Exception"},
+      {[] { throw Rtl::EAbort(L"m"); }, L"EAbort"},
+      {[] { throw Rtl::EArgumentNilException(L"m"); }, L"EArgumentNilException"},
+      {[] { throw Orn::EOrnGeneralError(L"m"); }, L"EOrnGeneralError"},
+      {[] { throw Orn::EOrnInternalError(L"m"); }, L"EOrnInternalError"},
+      {[] { throw Orn::EDelayedLoadLibrary(L"m"); }, L"EDelayedLoadLibrary"},
+      {[] { throw Orn::ETimeoutException(L"m"); }, L"ETimeoutException"},
+  };
+  for (const Case& c : cases) {
+    try {
+      c.raise();
+      FAIL() << "no exception";
+    } catch (const Rtl::Exception& e) {
+      EXPECT_STREQ(e.ClassName(), c.className);
+      EXPECT_EQ(e.Message(), L"m");
+    }
+  }
+  EXPECT_THROW(throw Orn::ETimeoutException(L"t"), Rtl::EMonitorLockException);
+  EXPECT_THROW(throw Rtl::EArgumentNilException(L"n"), Rtl::EArgumentException);
+}
+
+TEST(ExceptionClasses, WhatGivesClassAndMessageInUtf8) {
+  const Orn::EOrnGeneralError error(L"caf\u00e9");
+  EXPECT_STREQ(error.what(), "EOrnGeneralError: caf\xc3\xa9");
+}
+
+TEST(ExceptionClasses, InnerExceptionIsKept) {
+  try {
+    try {
+      throw Rtl::EConvertError(L"inner");
+    } catch (...) {
+      Rtl::Exception outer(L"outer");
+      outer.SetInnerException(std::current_exception());
+      throw outer;
+    }
+  } catch (const Rtl::Exception& e) {
+    ASSERT_TRUE(e.InnerException());
+    try {
+      std::rethrow_exception(e.InnerException());
+    } catch (const Rtl::EConvertError& inner) {
+      EXPECT_EQ(inner.Message(), L"inner");
+    }
+  }
+}
+
+TEST(Assertions, NameTheUnitAndLine) {
+  try {
+    RTL_ASSERT(1 + 1 == 3, L"lib\\OrnLX\\OrnLXRegistry");
+    FAIL() << "no exception";
+  } catch (const Rtl::EAssertionFailed& e) {
+    const Rtl::String expected = L"Assertion failure (lib\\OrnLX\\OrnLXRegistry, line " + std::to_wstring(__LINE__ - 3) + L")";
+    EXPECT_EQ(e.Message(), expected);
+  }
+  try {
+    RTL_ASSERT_MSG(false, L"Internal Error: Can only run under Wine.", L"lib\\OrnLX\\OrnLXUtils");
+    FAIL() << "no exception";
+  } catch (const Rtl::EAssertionFailed& e) {
+    EXPECT_EQ(e.Message().rfind(L"Internal Error: Can only run under Wine. (lib\\OrnLX\\OrnLXUtils, line ", 0), 0u);
+  }
+}
+
+// Stack-information hooks as a diagnostics unit would install them.
+struct HookLog {
+  int captures = 0;
+  int cleanUps = 0;
+  DWORD code = 0;
+  Rtl::String raisedClass;
+};
+HookLog gHookLog;
+
+void* CaptureForTest(const EXCEPTION_RECORD* record, const Rtl::Exception* raised) {
+  ++gHookLog.captures;
+  gHookLog.code = record->ExceptionCode;
+  gHookLog.raisedClass = raised ? raised->ClassName() : L"";
+  return new Rtl::String(L"trace of " + gHookLog.raisedClass);
+}
+Rtl::String TextForTest(void* info) { return *static_cast<Rtl::String*>(info); }
+void CleanUpForTest(void* info) {
+  ++gHookLog.cleanUps;
+  delete static_cast<Rtl::String*>(info);
+}
+
+class StackInfoHooksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gHookLog = {};
+    Rtl::StackInfoHooks::GetExceptionStackInfo = &CaptureForTest;
+    Rtl::StackInfoHooks::GetStackInfoString = &TextForTest;
+    Rtl::StackInfoHooks::CleanUpStackInfo = &CleanUpForTest;
+  }
+  void TearDown() override {
+    Rtl::StackInfoHooks::GetExceptionStackInfo = nullptr;
+    Rtl::StackInfoHooks::GetStackInfoString = nullptr;
+    Rtl::StackInfoHooks::CleanUpStackInfo = nullptr;
+  }
+};
+
+TEST_F(StackInfoHooksTest, CaptureRunsAtThrowWithTheRaisedClass) {
+  try {
+    throw Orn::EOrnInternalError(L"Internal Error: x");
+  } catch (const Rtl::Exception& e) {
+    EXPECT_EQ(gHookLog.captures, 1);
+    EXPECT_EQ(gHookLog.code, Rtl::cLanguageExceptionCode);
+    EXPECT_EQ(gHookLog.raisedClass, L"EOrnInternalError");
+    EXPECT_EQ(e.StackTrace(), L"trace of EOrnInternalError");
+    EXPECT_EQ(gHookLog.cleanUps, 0);
+  }
+  EXPECT_EQ(gHookLog.cleanUps, 1);
+}
+
+TEST_F(StackInfoHooksTest, ForeignExceptionsPassWithoutCapture) {
+  EXPECT_THROW(throw std::runtime_error("x"), std::runtime_error);
+  EXPECT_EQ(gHookLog.captures, 0);
+}
+
+TEST(StackInfoWithoutHooks, TraceIsEmpty) {
+  try {
+    throw Rtl::Exception(L"x");
+  } catch (const Rtl::Exception& e) {
+    EXPECT_EQ(e.StackInfo(), nullptr);
+    EXPECT_TRUE(e.StackTrace().empty());
+  }
+}
+
+}  // namespace
