@@ -131,9 +131,12 @@ has_notepad_window() {
 # that window is there. The server's id is kept for wine-run.sh's check.
 start_prefix() {
   p=$1
-  WINEPREFIX="$p" "$wineserver" -p </dev/null >/dev/null 2>&1
-  WINEPREFIX="$p" "$loader" wineboot </dev/null >/dev/null 2>&1
-  WINEPREFIX="$p" "$loader" notepad </dev/null >/dev/null 2>&1 &
+  # Each step says why it failed: this runs in a background subshell, where
+  # set -e would end it without a word.
+  WINEPREFIX="$p" "$wineserver" -p </dev/null >"$p.log" 2>&1 || fail "the wineserver of $p did not start (status $?)"
+  WINEPREFIX="$p" "$loader" wineboot </dev/null >>"$p.log" 2>&1 ||
+    fail "wineboot in $p ended with status $?: $(tail -n 5 "$p.log")"
+  WINEPREFIX="$p" "$loader" notepad </dev/null >>"$p.log" 2>&1 &
   i=0
   until keeper=$(process_of "$p" 'notepad\.exe') && has_notepad_window "$keeper"; do
     i=$((i + 1))
