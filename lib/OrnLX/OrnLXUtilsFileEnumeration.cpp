@@ -38,8 +38,6 @@ bool SkipAsLink(const TListOptions& options, const String& folderFinalPath, cons
   return options.SkipLinks && IsLinkEntry(folderFinalPath, folder, rec.Name, rec.Attr);
 }
 
-void CollectFiles(const String& folder, Rtl::TStringList& list, const String& mask, const TListOptions& options);
-
 void CollectFolders(const String& folder, Rtl::TStringList& list, const TListOptions& options) {
   ForceDirectoryExists(folder, TForceMessageType::fmUser);
   const String base = IncludeTrailingBackslash(folder);
