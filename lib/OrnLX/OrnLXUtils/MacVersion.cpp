@@ -1,10 +1,42 @@
 #include "OrnLX/OrnLXUtils/MacVersion.h"
 
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/ScriptRunner.h"
 #include "OrnLX/OrnLXUtils/Strings.h"
 #include "core/OrnClasses.h"
 #include "runtime/Trim.h"
 
 namespace Orn {
+
+namespace {
+
+// Marked done before the host is asked: a failure is not asked again.
+bool gMacVersionDone = false;
+String gMacVersion;
+
+}  // namespace
+
+String GetMacVersionString() {
+  if (gMacVersionDone) return gMacVersion;
+  gMacVersion.clear();
+  gMacVersionDone = true;
+  if (!IsWine() || IsChromeOS()) {
+    gMacVersion = L"n/a";
+    return gMacVersion;
+  }
+  RaiseHostScriptUnavailable(L"GetMacVersion");
+}
+
+bool IsMac() { return IsWine() && GetMacVersionString() != L"n/a"; }
+
+namespace OrnLXUtils {
+
+void ForgetMacVersion() noexcept {
+  gMacVersionDone = false;
+  gMacVersion.clear();
+}
+
+}  // namespace OrnLXUtils
 
 String MacVersionFromSwVers(const String& swVersOutput) {
   TOrnStringList lines;

@@ -11,4 +11,9 @@ namespace Orn {
 // run: this build has no shell script runner."
 [[noreturn]] void RaiseHostScriptUnavailable(const Rtl::String& scriptName);
 
+// Removes the folder with all its contents through the host shell (rm -rf on
+// its native path, which removes a link inside the folder, not its target).
+// Under Wine only. Raises as RaiseHostScriptUnavailable for "RemoveNonEmptyDir".
+void RemoveNonEmptyDir(const Rtl::String& folder);
+
 }  // namespace Orn

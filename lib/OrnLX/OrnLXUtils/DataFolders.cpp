@@ -1,0 +1,113 @@
+#include "OrnLX/OrnLXUtils/DataFolders.h"
+
+#include "OrnLX/OrnLXUtils/FileOps.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/MacVersion.h"
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/PathConversion.h"
+#include "OrnLX/OrnLXUtils/PathHelpers.h"
+#include "core/OrnSysUtils/LongPath.h"
+#include "runtime/Environment.h"
+#include "runtime/Exceptions.h"
+#include "runtime/WinApi.h"
+
+#include <shlobj.h>
+
+namespace Orn {
+
+namespace {
+
+constexpr const wchar_t* kUnit = L"lib\\OrnLX\\OrnLXUtils";
+
+// Not locked: the in-progress flag only stops re-entry on the same thread.
+struct TLocalAppData {
+  bool Known = false;
+  String Folder;
+  bool InProgress = false;
+};
+
+TLocalAppData gLocalAppData;
+
+class TInProgress {
+ public:
+  TInProgress() noexcept { gLocalAppData.InProgress = true; }
+  TInProgress(const TInProgress&) = delete;
+  TInProgress& operator=(const TInProgress&) = delete;
+  ~TInProgress() { gLocalAppData.InProgress = false; }
+};
+
+bool ExistingFolder(const String& path) { return DirectoryExistsLong(path, /*followLink=*/true); }
+
+}  // namespace
+
+String GetLocalAppDataDir() {
+  if (gLocalAppData.Known) return gLocalAppData.Folder;
+  String folder;
+  if (gLocalAppData.InProgress) {
+    folder = GetWindowsLocalAppDataDir();
+  } else {
+    TInProgress inProgress;
+    folder = IsWine() && !IsChromeOS() ? GetNativeAppSupportDir() : GetWindowsLocalAppDataDir();
+    gLocalAppData.Folder = folder;
+    gLocalAppData.Known = true;
+  }
+  ForceFolder(folder);
+  return folder;
+}
+
+bool LocalAppDataDirKnown() noexcept { return gLocalAppData.Known; }
+
+void SetLocalAppDataDir(const String& folder) {
+  gLocalAppData.Folder = folder;
+  gLocalAppData.Known = true;
+}
+
+String GetWindowsLocalAppDataDir() {
+  const String shellFolder = GetSpecialFolderPath(CSIDL_LOCAL_APPDATA);
+  if (!shellFolder.empty()) return shellFolder;
+  String profile = Rtl::EnvironmentVariable(L"USERPROFILE");
+  if (!ExistingFolder(profile)) profile = GetDocumentsDir();
+  return IncludeTrailingBackslash(profile) + L"AppData\\Local";
+}
+
+String GetNativeAppSupportDir() {
+  RTL_ASSERT(IsWine(), kUnit);
+  return Wine_ConvertNativePathToDos(Wine_GetNativeHomeDir() + L"/Library/Application Support");
+}
+
+String GetDocumentsDir() {
+  String folder;
+  if (IsMac()) {
+    folder = Wine_ConvertNativePathToDos(Wine_GetNativeHomeDir() + L"/Documents");
+    if (!ExistingFolder(folder)) folder.clear();
+  }
+  if (folder.empty()) {
+    folder = GetSpecialFolderPath(CSIDL_PERSONAL);
+    if (!ExistingFolder(folder)) folder.clear();
+  }
+  if (folder.empty()) {
+    folder = L"C:\\My Documents";
+    ForceFolder(folder);
+  }
+  return folder;
+}
+
+String GetExeFileName() {
+  String path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) Rtl::RaiseLastOSError();
+    // A full buffer may hold a cut name: ask again with more room.
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+String GetProgramName() { return ExtractFileNameNoExt(GetExeFileName()); }
+
+void ForgetDataFolders() noexcept { gLocalAppData = TLocalAppData(); }
+
+}  // namespace Orn

@@ -1,0 +1,115 @@
+#include "OrnLX/OrnLXUtils/FileEnumeration.h"
+
+#include "OrnLX/OrnLXUtils/AppBundle.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Existence.h"
+#include "OrnLX/OrnLXUtils/FileSearch.h"
+#include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/Links.h"
+#include "OrnLX/OrnLXUtils/PathHelpers.h"
+#include "core/OrnSysUtils/LongPath.h"
+#include "runtime/Exceptions.h"
+
+namespace Orn {
+
+namespace {
+
+constexpr const wchar_t* kUnit = L"lib\\OrnLX\\OrnLXUtils";
+
+// Every kind of entry but folders.
+constexpr DWORD kFileAttributes = 0x1EF;
+constexpr DWORD kFolderAttributes = Rtl::faDirectory;
+
+// Wine lists host names as they are; these cannot stand first in a Windows name.
+bool BeginsWithForbiddenCharacter(const String& name) noexcept {
+  return !name.empty() && String(L"\\/:*?\"<>|").find(name.front()) != String::npos;
+}
+
+void CheckCancel(const TListOptions& options) {
+  if (options.Progress) options.Progress->CheckCancel();
+}
+
+// The folder's final path when links are to be skipped; empty otherwise.
+String FinalPathForLinks(const TListOptions& options, const String& folder) {
+  return options.SkipLinks ? FinalPathOf(folder) : String();
+}
+
+bool SkipAsLink(const TListOptions& options, const String& folderFinalPath, const String& folder,
+                const Rtl::TSearchRec& rec) {
+  return options.SkipLinks && IsLinkEntry(folderFinalPath, folder, rec.Name, rec.Attr);
+}
+
+void CollectFolders(const String& folder, Rtl::TStringList& list, const TListOptions& options) {
+  ForceDirectoryExists(folder, TForceMessageType::fmUser);
+  const String base = IncludeTrailingBackslash(folder);
+  if (!DirectoryExistsLong(base, /*followLink=*/true)) return;
+  const String baseFinal = FinalPathForLinks(options, base);
+  Rtl::TSearchRec rec;
+  DWORD result = FindFirstChecked(base + L"*.*", kFolderAttributes, rec, options.IgnoreAccessDenied,
+                                  /*limitToFolders=*/false);
+  for (; result == 0; result = FindNextChecked(rec)) {
+    CheckCancel(options);
+    if (!IsSubFolderEntry(rec)) continue;
+    if (BeginsWithForbiddenCharacter(rec.Name) && IsWine()) continue;
+    const String path = base + rec.Name;
+    if (options.SkipBundles && IsAppBundle(path)) continue;
+    if (SkipAsLink(options, baseFinal, base, rec)) continue;
+    list.Add(path);
+    if (options.Recursive && DirectoryExistsLong(path, /*followLink=*/true)) CollectFolders(path, list, options);
+  }
+}
+
+void CollectFiles(const String& folder, Rtl::TStringList& list, const String& mask, const TListOptions& options) {
+  ForceDirectoryExists(folder, TForceMessageType::fmUser);
+  const String base = IncludeTrailingBackslash(folder);
+  if (!DirectoryExistsLong(base, /*followLink=*/true)) return;
+  const String baseFinal = FinalPathForLinks(options, base);
+  {
+    Rtl::TSearchRec rec;
+    DWORD result = FindFirstChecked(base + mask, kFileAttributes, rec, options.IgnoreAccessDenied,
+                                    /*limitToFolders=*/false);
+    for (; result == 0; result = FindNextChecked(rec)) {
+      CheckCancel(options);
+      RTL_ASSERT(!(rec.Attr & Rtl::faDirectory), kUnit);
+      if (SkipAsLink(options, baseFinal, base, rec)) continue;
+      list.Add(base + rec.Name);
+    }
+  }
+  if (!options.Recursive) return;
+  Rtl::TStringList subFolders;
+  TListOptions direct = options;
+  direct.Recursive = false;
+  CollectFolders(base, subFolders, direct);
+  for (const String& subFolder : subFolders)
+    if (DirectoryExistsLong(subFolder, /*followLink=*/true)) CollectFiles(subFolder, list, mask, options);
+}
+
+}  // namespace
+
+void ListFiles(const String& folder, Rtl::TStringList& list, const String& mask, const TListOptions& options) {
+  Rtl::TUpdateBracket bracket(list);
+  list.Clear();
+  CollectFiles(folder, list, mask, options);
+}
+
+void AppendFiles(const String& folder, Rtl::TStringList& list, const String& mask, const TListOptions& options) {
+  Rtl::TUpdateBracket bracket(list);
+  CollectFiles(folder, list, mask, options);
+}
+
+void ListFolders(const String& folder, Rtl::TStringList& list, const TListOptions& options) {
+  Rtl::TUpdateBracket bracket(list);
+  list.Clear();
+  CollectFolders(folder, list, options);
+}
+
+void AppendFolders(const String& folder, Rtl::TStringList& list, const TListOptions& options) {
+  Rtl::TUpdateBracket bracket(list);
+  CollectFolders(folder, list, options);
+}
+
+bool IsSubFolderEntry(const Rtl::TSearchRec& rec) {
+  return (rec.Attr & Rtl::faDirectory) && rec.Name != L"." && rec.Name != L"..";
+}
+
+}  // namespace Orn
