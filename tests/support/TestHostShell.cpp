@@ -5,6 +5,7 @@
 
 #include "OrnLX/OrnLXUtils/Process.h"
 #include "runtime/Environment.h"
+#include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
 #include "support/TestChild.h"
@@ -50,6 +51,15 @@ int RunHostCommand(const String& folder, const String& command, unsigned timeout
   const std::string status = ReadFileBytes(markerPath);
   ::DeleteFileW(markerPath.c_str());
   return std::atoi(status.c_str());
+}
+
+String HostCommandOutput(const String& command) {
+  TempFolder folder;
+  if (RunHostCommand(folder.Path(), L"(" + command + L") > answer.txt") != 0)
+    throw std::runtime_error("the host command failed");
+  String answer = Rtl::Utf8ToWide(ReadFileBytes(folder.Path() + L"answer.txt"));
+  if (!answer.empty() && answer.back() == L'\n') answer.pop_back();
+  return answer;
 }
 
 void MakeHostSymlink(const String& folder, const String& target, const String& linkName) {

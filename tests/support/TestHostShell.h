@@ -15,6 +15,10 @@ using Rtl::String;
 // Raises std::runtime_error when it cannot be started or does not finish in time.
 int RunHostCommand(const String& folder, const String& command, unsigned timeoutMs = 30000);
 
+// What the host command printed on its standard output, without the last
+// line break. Raises std::runtime_error when it fails or cannot be run.
+String HostCommandOutput(const String& command);
+
 // Makes the host symbolic link folder\linkName pointing at target (a path
 // relative to the folder, or an absolute host path). Raises std::runtime_error
 // when ln fails.

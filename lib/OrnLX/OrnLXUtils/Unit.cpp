@@ -7,6 +7,7 @@
 #include "OrnLX/OrnLXUtils/Host.h"
 #include "OrnLX/OrnLXUtils/HostShell.h"
 #include "OrnLX/OrnLXUtils/MacVersion.h"
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
 #include "OrnLX/OrnLXUtils/PathConversion.h"
 #include "OrnLX/OrnLXUtils/TempCleanup.h"
 #include "OrnLX/OrnLXUtils/TempFolders.h"
@@ -79,6 +80,7 @@ void Finalize() noexcept {
   ReleaseWineTrickAnswers();
   ForgetShellPath();
   ForgetMacVersion();
+  ForgetLastAbsHomePath();
   ForgetDataFolders();
   ForgetProcessTempBase();
 }

@@ -2,6 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "OrnLX/OrnLXUtils/MacVersion.h"
+#include "runtime/Environment.h"
+#include "runtime/Exceptions.h"
+#include "runtime/WinApi.h"
+#include "support/TestChild.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFolders.h"
+#include "support/TestHostShell.h"
 
 namespace {
 
@@ -42,5 +49,57 @@ INSTANTIATE_TEST_SUITE_P(
         SwVersCase{"NoNamesCommaInLine", L"MACOS,a", L"\"MACOS,a\""},
         SwVersCase{"NoNamesNotMac", L"sw_vers: command not found\n", L"n/a"},
         SwVersCase{"Empty", L"", L"n/a"}));
+
+// Asks for the macOS version twice; with "fail-first" the first question
+// meets a temporary folder off drive Z, where no script can run. Prints each
+// answer or error, then IsMac.
+ORN_TEST_CHILD(AskMacVersion) {
+  Orn::String text;
+  for (int round = 0; round < 2; ++round) {
+    const bool failing = round == 0 && !args.empty() && args[0] == L"fail-first";
+    OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", failing ? L"scripts-off-drive-z" : L"/tmp");
+    try {
+      text += Orn::GetMacVersionString() + L"\n";
+    } catch (const Rtl::Exception& e) {
+      text += Orn::String(e.ClassName()) + L"\n";
+    }
+  }
+  text += Orn::IsMac() ? L"Mac" : L"not Mac";
+  OrnTest::WriteChildOutput(text);
+  return 0;
+}
+
+// Wine hands the host's PATH to host programs as WINEPATH.
+OrnTest::ScopedEnvironmentVariable StandInFirstOnPath(const OrnTest::HostTempFolder& folder) {
+  return OrnTest::ScopedEnvironmentVariable(L"WINEPATH", folder.NativePath() + L":" + Rtl::EnvironmentVariable(L"WINEPATH"));
+}
+
+TEST(MacVersionOnTheHost, ComesFromSwVers) {
+  OrnTest::HostTempFolder folder;
+  OrnTest::WriteFileBytes(folder.DosPath() + L"sw_vers",
+                          "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n");
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
+  const OrnTest::ScopedEnvironmentVariable path = StandInFirstOnPath(folder);
+  OrnTest::TempFolder workingFolder;
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AskMacVersion"), 60000, workingFolder.Path());
+  EXPECT_EQ(result.output, "macOS, 13.4, 22F66\nmacOS, 13.4, 22F66\nMac");
+}
+
+TEST(MacVersionOnTheHost, WithoutSwVersItIsNotAMac) {
+  OrnTest::TempFolder workingFolder;
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AskMacVersion"), 60000, workingFolder.Path());
+  EXPECT_EQ(result.output, "n/a\nn/a\nnot Mac");
+}
+
+// A failed check is not kept as an empty text (which would count as macOS):
+// the next question asks the host again.
+TEST(MacVersionOnTheHost, AFailedCheckIsAskedAgain) {
+  OrnTest::TempFolder workingFolder;
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
+      OrnTest::ChildCommandLine(L"AskMacVersion", {L"fail-first"}), 60000, workingFolder.Path());
+  EXPECT_EQ(result.output, "Exception\nn/a\nnot Mac");
+}
 
 }  // namespace
