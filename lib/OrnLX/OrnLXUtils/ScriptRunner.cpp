@@ -145,14 +145,15 @@ bool ScriptEnded(const String& finalFile, const String& outputFile) {
   return FileExistsLong(finalFile, /*followLink=*/true) && FileExistsLong(outputFile, /*followLink=*/true);
 }
 
-void WaitForScript(DWORD start, const Rtl::UniqueChangeNotification& change, const String& progressText,
-                   const String& finalFile, const String& outputFile) {
+void WaitForScript(DWORD start, const Rtl::UniqueChangeNotification& change, const String& name,
+                   const String& progressText, const String& finalFile, const String& outputFile) {
   ::Sleep(1);
   std::shared_ptr<IFlashCore> progress;
   while (!ScriptEnded(finalFile, outputFile)) {
     Pause(change, kPollMs);
     if (TicksSince(start) > kProgressAfterMs) {
-      progress = CreateScriptProgress(progressText);
+      progress = CreateScriptProgress(
+          progressText.empty() ? Rtl::Format(Rtl::LoadResString(IDS_ORN_RUNNING_SCRIPT), {name}) : progressText);
       ::Sleep(50);
       if (progress) progress->CheckCancel();
       ::Sleep(75);
@@ -295,9 +296,7 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
       ::FindFirstChangeNotificationW(folder.c_str(), /*bWatchSubtree=*/FALSE, FILE_NOTIFY_CHANGE_FILE_NAME));
   RunProcessAndCheck(commandLine, String(), SW_SHOWNORMAL, NORMAL_PRIORITY_CLASS, String(), String(), nullptr,
                      String());
-  const String shownText =
-      progressText.empty() ? Rtl::Format(Rtl::LoadResString(IDS_ORN_RUNNING_SCRIPT), {name}) : progressText;
-  WaitForScript(start, change, shownText, finalFile, outputFile);
+  WaitForScript(start, change, name, progressText, finalFile, outputFile);
 
   const String exitStatus = EarlyExitStatus(finalFile);
   if (!ScriptEnded(finalFile, outputFile) || !exitStatus.empty())

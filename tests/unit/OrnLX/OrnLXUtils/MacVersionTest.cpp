@@ -71,7 +71,8 @@ ORN_TEST_CHILD(AskMacVersion) {
 
 // Wine hands the host's PATH to host programs as WINEPATH.
 OrnTest::ScopedEnvironmentVariable StandInFirstOnPath(const OrnTest::HostTempFolder& folder) {
-  return OrnTest::ScopedEnvironmentVariable(L"WINEPATH", folder.NativePath() + L":" + Rtl::EnvironmentVariable(L"WINEPATH"));
+  const Orn::String path = folder.NativePath() + L":" + Rtl::EnvironmentVariable(L"WINEPATH");
+  return OrnTest::ScopedEnvironmentVariable(L"WINEPATH", path.c_str());
 }
 
 TEST(MacVersionOnTheHost, ComesFromSwVers) {

@@ -3,6 +3,8 @@
 // the guarded rm -rf, and the environment helpers.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "runtime/Format.h"
 #include "runtime/TextConvert.h"
 #include "runtime/Trim.h"
+#include "runtime/Unique.h"
 #include "runtime/WinApi.h"
 #include "driver/MessageBoxDriver.h"
 #include "support/TestChild.h"
@@ -439,6 +442,49 @@ TEST(ScriptHost, OnChromeOSTheFirstScriptEndsTheProgramWithABox) {
   EXPECT_EQ(seen.text, L"This program tried to run script \"GetMacVersion\" on Chome OS.");
   EXPECT_TRUE(seen.exited);
   EXPECT_EQ(seen.exitCode, 0u);
+}
+
+// --- Many runs ---------------------------------------------------------------------
+
+// The handles open in this process, counted by probing handle values:
+// GetProcessHandleCount answers 0 under Wine.
+int OpenHandles() {
+  int count = 0;
+  for (std::uintptr_t value = 4; value < 0x20000; value += 4) {
+    DWORD flags = 0;
+    if (::GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+  }
+  return count;
+}
+
+// Folders in the temporary folder whose names begin with prefix.
+int FoldersNamed(const String& prefix) {
+  int count = 0;
+  WIN32_FIND_DATAW data;
+  const Rtl::UniqueFindHandle search(::FindFirstFileW((Orn::GetTempDir() + prefix + L"*").c_str(), &data));
+  if (!search) return 0;
+  do ++count;
+  while (::FindNextFileW(search.get(), &data));
+  return count;
+}
+
+// Wine keeps one handle of its own for every host program it starts; the
+// runner may leave nothing beyond that.
+TEST(ScriptSoak, AThousandRunsLeaveNoHandlesFilesOrFolders) {
+  Run(L"SoakWarm", L"echo abc");
+  OrnTest::HostTempFolder folder;
+  constexpr int kBareStarts = 20;
+  const int beforeBare = OpenHandles();
+  for (int i = 0; i < kBareStarts; ++i) OrnTest::RunHostCommand(folder.DosPath(), L"true");
+  const int perHostStart = (OpenHandles() - beforeBare) / kBareStarts;
+
+  constexpr int kRuns = 1000;
+  const int before = OpenHandles();
+  for (int i = 0; i < kRuns; ++i) ASSERT_EQ(Run(L"Soak", L"echo abc"), L"abc\n") << i;
+  const int grown = OpenHandles() - before;
+  EXPECT_LE(grown, kRuns * perHostStart) << "Wine's own per start: " << perHostStart;
+  EXPECT_EQ(FoldersNamed(L"Soak_"), 0);
+  std::printf("[ soak     ] %d runs: %d handles more; %d per bare host start\n", kRuns, grown, perHostStart);
 }
 
 // --- Environment ---------------------------------------------------------------
