@@ -338,7 +338,8 @@ TEST_F(RemoveFolderTreeLinks, ALinkToAFolderLeavesItsTargetAlone) {
   Orn::RemoveFolderTree(Tree, /*allowUndo=*/false);
   ExpectUserDataUntouched();
   // The tree goes to the host's rm -rf, which removes links, not targets.
-  EXPECT_EQ(observer.Raised(), std::vector<String>{kNoHostRemover});
+  EXPECT_EQ(observer.Raised(), std::vector<String>{});
+  EXPECT_FALSE(Exists(Tree));
 }
 
 TEST_F(RemoveFolderTreeLinks, ALinkToAFileLeavesItsTargetAlone) {
@@ -346,7 +347,8 @@ TEST_F(RemoveFolderTreeLinks, ALinkToAFileLeavesItsTargetAlone) {
   OrnTest::RaiseObserver observer;
   Orn::RemoveFolderTree(Tree, /*allowUndo=*/false);
   ExpectUserDataUntouched();
-  EXPECT_EQ(observer.Raised(), std::vector<String>{kNoHostRemover});
+  EXPECT_EQ(observer.Raised(), std::vector<String>{});
+  EXPECT_FALSE(Exists(Tree));
 }
 
 TEST_F(RemoveFolderTreeLinks, AFolderThatIsALinkIsLeftAsItIs) {

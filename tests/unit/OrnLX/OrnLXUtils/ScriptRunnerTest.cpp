@@ -38,7 +38,7 @@ namespace {
 using Orn::String;
 using OrnTest::RaisedClassAndMessage;
 
-String Run(const String& name, const String& script) {
+String RunScript(const String& name, const String& script) {
   String output;
   Orn::Wine_RunScript(name, script, L"", output);
   return output;
@@ -76,7 +76,7 @@ void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 class ScriptOutput : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(ScriptOutput, IsWhatTheScriptPrintedOnBothStreams) {
-  EXPECT_EQ(Run(L"Output", GetParam().script), GetParam().output);
+  EXPECT_EQ(RunScript(L"Output", GetParam().script), GetParam().output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The script prints its own file: the layout the shell was given.
 TEST(ScriptFile, HasTheHeadTheCallersLinesAndTheMarkerInUtf8WithLfOnly) {
-  const String output = Run(L"Layout", L"cat \"$0\"\r\necho \u00E9");
+  const String output = RunScript(L"Layout", L"cat \"$0\"\r\necho \u00E9");
   EXPECT_EQ(output.find(L'\r'), String::npos);
   EXPECT_NE(output.front(), L'\uFEFF');
   const std::vector<String> lines = Lines(output);
@@ -115,8 +115,8 @@ TEST(ScriptFile, HasTheHeadTheCallersLinesAndTheMarkerInUtf8WithLfOnly) {
 // The folder that held the script: name, CRC of the text, random part; gone afterwards.
 TEST(ScriptFolder, IsNamedAfterTheScriptAndGoneAfterSuccess) {
   const String script = L"dirname \"$0\"";
-  const String first = Rtl::Trim(Run(L"Where", script));
-  const String second = Rtl::Trim(Run(L"Where", script));
+  const String first = Rtl::Trim(RunScript(L"Where", script));
+  const String second = Rtl::Trim(RunScript(L"Where", script));
   const String crc = Rtl::IntToHex(Orn::StringCRC32(script), 8);
   for (const String& folder : {first, second}) {
     const String name = folder.substr(folder.rfind(L'/') + 1);
@@ -145,7 +145,7 @@ class ScriptEndingEarly : public ::testing::TestWithParam<EarlyEndCase> {};
 TEST_P(ScriptEndingEarly, RaisesWithTheOutputInsteadOfWaitingForever) {
   const String script = GetParam().script;
   try {
-    Run(L"Early", script);
+    RunScript(L"Early", script);
     FAIL() << "no exception";
   } catch (const Orn::EExtraInfoException& e) {
     EXPECT_EQ(e.Message(), L"Internal Error: The script \"Early\" failed to complete within a timely manner.");
@@ -235,7 +235,7 @@ TEST_F(ScriptProgress, ShowsTheCallersTextInstead) {
 
 TEST_F(ScriptProgress, AQuickScriptShowsNone) {
   Install(/*cancelAfter=*/1);
-  EXPECT_EQ(Run(L"Quick", L"echo abc"), L"abc\n");
+  EXPECT_EQ(RunScript(L"Quick", L"echo abc"), L"abc\n");
   EXPECT_TRUE(Texts.empty());
 }
 
@@ -293,7 +293,7 @@ class OutsideValues : public ::testing::Test {
 // A control: the same value unquoted between double quotes runs its command,
 // so the checks below would see it.
 TEST_F(OutsideValues, UnquotedTheyWouldRunAsCommands) {
-  Run(L"Control", L"echo \"$(touch pwned-a)\"");
+  RunScript(L"Control", L"echo \"$(touch pwned-a)\"");
   EXPECT_EQ(Pwned(), std::vector<String>{L"pwned-a"});
 }
 
@@ -413,7 +413,7 @@ TEST(RemoveNonEmptyDir, RefusesDangerousTargetsWithoutRunningAScript) {
 // --- Hosts where scripts cannot run ------------------------------------------------
 
 ORN_TEST_CHILD(RunScriptOutsideWine) {
-  OrnTest::WriteChildOutput(RaisedClassAndMessage([] { Run(L"Anything", L"echo abc"); }));
+  OrnTest::WriteChildOutput(RaisedClassAndMessage([] { RunScript(L"Anything", L"echo abc"); }));
   return 0;
 }
 
@@ -427,7 +427,7 @@ TEST(ScriptHost, OutsideWineScriptsAreRefused) {
 }
 
 ORN_TEST_CHILD(RunScriptOnChromeOS) {
-  Run(L"GetMacVersion", L"sw_vers");
+  RunScript(L"GetMacVersion", L"sw_vers");
   OrnTest::WriteChildOutput(L"the script ran");
   return 3;
 }
@@ -471,7 +471,7 @@ int FoldersNamed(const String& prefix) {
 // Wine keeps one handle of its own for every host program it starts; the
 // runner may leave nothing beyond that.
 TEST(ScriptSoak, AThousandRunsLeaveNoHandlesFilesOrFolders) {
-  Run(L"SoakWarm", L"echo abc");
+  RunScript(L"SoakWarm", L"echo abc");
   OrnTest::HostTempFolder folder;
   constexpr int kBareStarts = 20;
   const int beforeBare = OpenHandles();
@@ -480,7 +480,7 @@ TEST(ScriptSoak, AThousandRunsLeaveNoHandlesFilesOrFolders) {
 
   constexpr int kRuns = 1000;
   const int before = OpenHandles();
-  for (int i = 0; i < kRuns; ++i) ASSERT_EQ(Run(L"Soak", L"echo abc"), L"abc\n") << i;
+  for (int i = 0; i < kRuns; ++i) ASSERT_EQ(RunScript(L"Soak", L"echo abc"), L"abc\n") << i;
   const int grown = OpenHandles() - before;
   EXPECT_LE(grown, kRuns * perHostStart) << "Wine's own per start: " << perHostStart;
   EXPECT_EQ(FoldersNamed(L"Soak_"), 0);
