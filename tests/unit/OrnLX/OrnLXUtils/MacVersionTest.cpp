@@ -69,22 +69,17 @@ ORN_TEST_CHILD(AskMacVersion) {
   return 0;
 }
 
-// Wine hands the host's PATH to host programs as WINEPATH.
-OrnTest::ScopedEnvironmentVariable StandInFirstOnPath(const OrnTest::HostTempFolder& folder) {
-  const Orn::String path = folder.NativePath() + L":" + Rtl::EnvironmentVariable(L"WINEPATH");
-  return OrnTest::ScopedEnvironmentVariable(L"WINEPATH", path.c_str());
-}
-
+// The host's PATH reaches the scripts of a Wine process started with it:
+// the child starts from the host with the stand-in first on PATH.
 TEST(MacVersionOnTheHost, ComesFromSwVers) {
   OrnTest::HostTempFolder folder;
   OrnTest::WriteFileBytes(folder.DosPath() + L"sw_vers",
                           "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n");
   ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
-  const OrnTest::ScopedEnvironmentVariable path = StandInFirstOnPath(folder);
-  OrnTest::TempFolder workingFolder;
-  const OrnTest::ProcessResult result =
-      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AskMacVersion"), 60000, workingFolder.Path());
-  EXPECT_EQ(result.output, "macOS, 13.4, 22F66\nmacOS, 13.4, 22F66\nMac");
+  const Orn::String answer = OrnTest::HostCommandOutput(
+      L"PATH='" + folder.NativePath() + L"':\"$PATH\" WINEDEBUG=-all '" + Orn::String(ORN_WINE_LOADER) + L"' '" +
+      OrnTest::TestExePath() + L"' --orn-child AskMacVersion");
+  EXPECT_EQ(answer, L"macOS, 13.4, 22F66\nmacOS, 13.4, 22F66\nMac");
 }
 
 TEST(MacVersionOnTheHost, WithoutSwVersItIsNotAMac) {
