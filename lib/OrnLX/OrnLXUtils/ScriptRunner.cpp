@@ -93,7 +93,9 @@ String NativeOf(const String& dosPath) { return Wine_ConvertDosPathToNative(dosP
 // The marker of an early end: the script's last line writes "abc", this
 // writes "exit <status>" (through a rename, so it is never seen half
 // written). Set up before the caller's lines, it also catches an exit, a
-// syntax error and the usual signals.
+// syntax error and the usual signals; DisarmEarlyEndMarker ends it before
+// the last line, since the runner may delete the marker before the shell
+// has exited.
 void AddEarlyEndMarker(TOrnStringList& lines, const String& finalFile) {
   const String final = Quoted(NativeOf(finalFile));
   const String part = Quoted(NativeOf(finalFile + L".part"));
@@ -104,6 +106,8 @@ void AddEarlyEndMarker(TOrnStringList& lines, const String& finalFile) {
   lines.Add(L"trap 'exit 130' INT");
   lines.Add(L"trap 'exit 143' TERM");
 }
+
+void DisarmEarlyEndMarker(TOrnStringList& lines) { lines.Add(L"trap - EXIT HUP INT TERM"); }
 
 // Writes the script as UTF-8 without a byte-order mark, LF line breaks; when
 // the file cannot be created, a temporary .sh file in the ANSI code page
@@ -118,6 +122,7 @@ String WriteScriptFile(const String& script, const String& scriptFile, const Str
   lines.Add(L"exec 2>&1");
   AddEarlyEndMarker(lines, finalFile);
   for (const String& line : body) lines.Add(line);
+  DisarmEarlyEndMarker(lines);
   lines.Add(L"echo abc > " + Quoted(NativeOf(finalFile)));
   lines.SetLineBreak(L"\n");
   lines.SetWriteBOM(false);

@@ -95,21 +95,22 @@ TEST(ScriptFile, HasTheHeadTheCallersLinesAndTheMarkerInUtf8WithLfOnly) {
   EXPECT_EQ(output.find(L'\r'), String::npos);
   EXPECT_NE(output.front(), L'\uFEFF');
   const std::vector<String> lines = Lines(output);
-  ASSERT_GE(lines.size(), 6u);
+  ASSERT_GE(lines.size(), 7u);
   EXPECT_EQ(lines[0], L"#!" + Orn::GetShellPath());
   EXPECT_TRUE(lines[1].starts_with(L"exec 1>\"") && lines[1].ends_with(L"/output.txt\"")) << Rtl::WideToUtf8(lines[1]);
   EXPECT_EQ(lines[2], L"exec 2>&1");
-  // The caller's lines stand after the early-end marker's set-up, and the
-  // marker line comes last, on a line of its own.
-  const std::size_t callerLine = lines.size() - 4;
+  // The caller's lines stand between the early-end marker's set-up and its
+  // end, and the marker line comes last, on a line of its own.
+  const std::size_t callerLine = lines.size() - 5;
   EXPECT_TRUE(lines[callerLine - 1].starts_with(L"trap ")) << Rtl::WideToUtf8(lines[callerLine - 1]);
   EXPECT_EQ(lines[callerLine], L"cat \"$0\"");
   EXPECT_EQ(lines[callerLine + 1], L"echo \u00E9");
-  EXPECT_TRUE(lines[callerLine + 2].starts_with(L"echo abc > \"") &&
-              lines[callerLine + 2].ends_with(L"/final.txt\""))
-      << Rtl::WideToUtf8(lines[callerLine + 2]);
+  EXPECT_EQ(lines[callerLine + 2], L"trap - EXIT HUP INT TERM");
+  EXPECT_TRUE(lines[callerLine + 3].starts_with(L"echo abc > \"") &&
+              lines[callerLine + 3].ends_with(L"/final.txt\""))
+      << Rtl::WideToUtf8(lines[callerLine + 3]);
   // What the script itself printed after the file.
-  EXPECT_EQ(lines[callerLine + 3], L"\u00E9");
+  EXPECT_EQ(lines[callerLine + 4], L"\u00E9");
 }
 
 // The folder that held the script: name, CRC of the text, random part; gone afterwards.
@@ -479,11 +480,12 @@ TEST(ScriptSoak, AThousandRunsLeaveNoHandlesFilesOrFolders) {
   const int perHostStart = (OpenHandles() - beforeBare) / kBareStarts;
 
   constexpr int kRuns = 1000;
+  const int foldersBefore = FoldersNamed(L"Soak_");
   const int before = OpenHandles();
   for (int i = 0; i < kRuns; ++i) ASSERT_EQ(RunScript(L"Soak", L"echo abc"), L"abc\n") << i;
   const int grown = OpenHandles() - before;
   EXPECT_LE(grown, kRuns * perHostStart) << "Wine's own per start: " << perHostStart;
-  EXPECT_EQ(FoldersNamed(L"Soak_"), 0);
+  EXPECT_EQ(FoldersNamed(L"Soak_"), foldersBefore);
   std::printf("[ soak     ] %d runs: %d handles more; %d per bare host start\n", kRuns, grown, perHostStart);
 }
 
