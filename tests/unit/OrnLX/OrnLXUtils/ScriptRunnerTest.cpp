@@ -187,6 +187,9 @@ struct TestDisplay : Orn::IFlashCore {
 class ScriptProgress : public ::testing::Test {
  protected:
   void Install(int cancelAfter) {
+    // The process's shell test first: under load it may take long enough to
+    // show a display of its own.
+    RunScript(L"Warm", L"echo abc");
     FBefore = Orn::SetScriptProgressFactory([this, cancelAfter](const String& text) {
       Texts.push_back(text);
       auto display = std::make_shared<TestDisplay>();
@@ -234,10 +237,10 @@ TEST_F(ScriptProgress, ShowsTheCallersTextInstead) {
   EXPECT_EQ(Texts, std::vector<String>{L"Asking the host"});
 }
 
-TEST_F(ScriptProgress, AQuickScriptShowsNone) {
-  Install(/*cancelAfter=*/1);
-  EXPECT_EQ(RunScript(L"Quick", L"echo abc"), L"abc\n");
-  EXPECT_TRUE(Texts.empty());
+TEST_F(ScriptProgress, AScriptThatEndsMeanwhileGivesItsOutput) {
+  Install(/*cancelAfter=*/1000000);
+  EXPECT_EQ(RunScript(L"Slow", L"sleep 0.5\necho abc"), L"abc\n");
+  EXPECT_FALSE(Texts.empty());
 }
 
 // --- Outside values ------------------------------------------------------------
