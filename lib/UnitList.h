@@ -14,9 +14,8 @@ struct TUnit {
   void (*Finalize)() noexcept;
 };
 
-// OrnSysUtils, OrnLXCRC32, then OrnLXUtils. The diagnostics and thread units
-// (OrnLXJCLUtils, OrnLXClasses) take their places after OrnSysUtils, in that
-// order, as they come.
+// OrnSysUtils, OrnLXJCLUtils, OrnLXCRC32, then OrnLXUtils. The thread unit
+// (OrnLXClasses) takes its place after OrnLXJCLUtils when it comes.
 std::span<const TUnit> ProgramUnits() noexcept;
 
 class TUnitStarter {

@@ -21,7 +21,7 @@ void Exception::RaiseHook(const EXCEPTION_RECORD& record) noexcept {
   GetExceptionStackInfoProc capture = StackInfoHooks::GetExceptionStackInfo;
   if (!capture) return;
   try {
-    void* info = capture(&record, this);
+    void* info = capture(&record, this, nullptr);
     // The same object raised again keeps the record it already owns.
     if (info && info != FStackInfo.get()) {
       FStackInfo = std::shared_ptr<void>(info, [](void* p) {

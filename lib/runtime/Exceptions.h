@@ -17,8 +17,11 @@ class Exception;
 // Stack-information hooks. The capture hook runs each time an Exception is
 // thrown (see RaiseHook.cpp) and returns a record the exception keeps; the
 // text hook renders that record; the clean-up hook frees it with the last copy
-// of the exception. All three may be left empty.
-using GetExceptionStackInfoProc = void* (*)(const EXCEPTION_RECORD* record, const Exception* raised);
+// of the exception. All three may be left empty. The capture hook also sees
+// processor faults (see FaultHook.h): then raised is null and fault holds the
+// faulting thread's registers; for a thrown exception fault is null.
+using GetExceptionStackInfoProc = void* (*)(const EXCEPTION_RECORD* record, const Exception* raised,
+                                            const CONTEXT* fault);
 using GetStackInfoStringProc = String (*)(void* info);
 using CleanUpStackInfoProc = void (*)(void* info);
 
