@@ -1,5 +1,7 @@
 #include "OrnLX/OrnLXJCLUtils/Symbols.h"
 
+#include "runtime/WinApi.h"
+
 #include <dbghelp.h>
 
 #include <memory>
