@@ -18,10 +18,15 @@ struct TStackBounds {
   }
 };
 
+// GCC 12 takes mingw's segment read inside NtCurrentTeb for an access to an
+// empty array.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 TStackBounds CurrentStackBounds() noexcept {
   const NT_TIB* tib = reinterpret_cast<const NT_TIB*>(::NtCurrentTeb());
   return {reinterpret_cast<std::uintptr_t>(tib->StackLimit), reinterpret_cast<std::uintptr_t>(tib->StackBase)};
 }
+#pragma GCC diagnostic pop
 
 #if defined(_M_X64) || defined(__x86_64__)
 

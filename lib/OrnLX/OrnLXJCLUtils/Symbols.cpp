@@ -20,7 +20,24 @@ class TSymbolSession {
   TSymbolSession() {
     ::SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS);
     // The program's folder holds its .debug file, which its debug link names.
-    FValid = ::SymInitializeW(::GetCurrentProcess(), ProgramFolder().c_str(), TRUE) != FALSE;
+    // Modules are read when a frame first lies in them: reading all that
+    // are loaded (Wine's own with theirs) costs seconds.
+    FValid = ::SymInitializeW(::GetCurrentProcess(), ProgramFolder().c_str(), FALSE) != FALSE;
+  }
+
+  // Makes the module that holds the address known to DbgHelp.
+  void LoadModuleOf(DWORD64 address) {
+    const HANDLE process = ::GetCurrentProcess();
+    if (::SymGetModuleBase64(process, address) != 0) return;
+    HMODULE module = nullptr;
+    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<const wchar_t*>(address), &module))
+      return;
+    String path;
+    if (!Rtl::TryReadSizedText(
+            [module](wchar_t* buffer, DWORD capacity) { return ::GetModuleFileNameW(module, buffer, capacity); }, path))
+      return;
+    ::SymLoadModuleExW(process, nullptr, path.c_str(), nullptr, reinterpret_cast<DWORD64>(module), 0, nullptr, 0);
   }
   TSymbolSession(const TSymbolSession&) = delete;
   TSymbolSession& operator=(const TSymbolSession&) = delete;
@@ -68,6 +85,7 @@ String CodeAddressText(const void* address, TCodeAddressKind kind) {
   const std::lock_guard<std::mutex> hold(gSymbolLock);
   if (!gSession) gSession = std::make_unique<TSymbolSession>();
   if (!gSession->Valid()) return bare;
+  gSession->LoadModuleOf(lookup);
   const HANDLE process = ::GetCurrentProcess();
 
   alignas(SYMBOL_INFOW) unsigned char buffer[sizeof(SYMBOL_INFOW) + MAX_SYM_NAME * sizeof(wchar_t)] = {};

@@ -49,13 +49,13 @@ __attribute__((noinline, noipa)) void FaultByAccessViolation() {
 }
 constexpr int kIllegalInstructionLine = __LINE__ + 2;
 __attribute__((noinline, noipa)) void FaultByIllegalInstruction() {
-  __builtin_trap();
+  asm volatile("ud2");
 }
 constexpr int kDivideByZeroLine = __LINE__ + 4;
 __attribute__((noinline, noipa)) void FaultByDivideByZero() {
   volatile int zero = 0;
-  volatile int quotient = 0;
-  quotient = 1 / zero;
+  volatile int quotient = 1;
+  quotient = quotient / zero;
   (void)quotient;
 }
 
@@ -253,12 +253,14 @@ TEST(ExceptionReport, WithoutItsDebugFileAProgramWritesAddressOnlyFrames) {
   ASSERT_GE(report.size(), 7u);
   EXPECT_EQ(report[0], L"Exception: three deep");
   ExpectStackListHeader(report[3]);
-  const std::wregex unnamedOrModule(LR"(\[[0-9A-F]{16}\]( [A-Za-z0-9_]+\.\S.*)?)");
+  // The program's own frames (the three levels, the handler, the child's
+  // main) are bare addresses; Wine's modules keep their names.
+  const std::wregex bare(LR"(\[[0-9A-F]{16}\])");
+  for (std::size_t at = 4; at < 9; ++at) EXPECT_TRUE(std::regex_match(report[at], bare)) << Rtl::WideToUtf8(report[at]);
   for (std::size_t at = 4; at < report.size(); ++at) {
-    EXPECT_TRUE(std::regex_match(report[at], unnamedOrModule)) << Rtl::WideToUtf8(report[at]);
-    EXPECT_EQ(report[at].find(L"(Line "), String::npos) << Rtl::WideToUtf8(report[at]);
+    EXPECT_TRUE(std::regex_match(report[at], kFrame)) << Rtl::WideToUtf8(report[at]);
+    EXPECT_EQ(report[at].find(L".cpp\""), String::npos) << Rtl::WideToUtf8(report[at]);
   }
-  EXPECT_EQ(report[4].size(), 18u) << "the raising routine is named: " << Rtl::WideToUtf8(report[4]);
 }
 
 struct FaultCase {
