@@ -47,8 +47,11 @@ __attribute__((noinline, noipa)) void FaultByAccessViolation() {
   volatile int* volatile nowhere = nullptr;
   *nowhere = 1;
 }
-constexpr int kIllegalInstructionLine = __LINE__ + 2;
+// An instruction before it: the routine's first address carries its first line.
+constexpr int kIllegalInstructionLine = __LINE__ + 4;
 __attribute__((noinline, noipa)) void FaultByIllegalInstruction() {
+  volatile int before = 0;
+  before = before + 1;
   asm volatile("ud2");
 }
 constexpr int kDivideByZeroLine = __LINE__ + 4;
