@@ -12,6 +12,7 @@
 #include "OrnLX/OrnLXJCLUtils/Report.h"
 #include "OrnLX/OrnLXUtils/DataFolders.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/EventLog.h"
 #include "runtime/Exceptions.h"
 #include "runtime/FaultHook.h"
 #include "runtime/Format.h"
@@ -75,7 +76,8 @@ LONG CALLBACK ContinueAfterThreadName(EXCEPTION_POINTERS* pointers) {
                                                                  : EXCEPTION_CONTINUE_SEARCH;
 }
 
-void Handle(void (*action)()) {
+constexpr int kHandleCallLine = __LINE__ + 3;
+__attribute__((noinline)) void Handle(void (*action)()) {
   try {
     action();
   } catch (const Rtl::Exception&) {
@@ -84,6 +86,14 @@ void Handle(void (*action)()) {
 
 std::atomic<int> gWritten{0};
 void CountReport(const String&) { ++gWritten; }
+
+// Counts each report and keeps its first line, then logs it as usual.
+String gLastHeader;
+void CountAndLogReport(const String& text) {
+  ++gWritten;
+  gLastHeader = text.substr(0, text.find(L"\r\n"));
+  Orn::LogErrorEvent(text);
+}
 
 }  // namespace ReportScenarios
 
@@ -131,6 +141,7 @@ ORN_TEST_CHILD(RaiseForReport) {
       }
     });
   } else if (scenario == L"Budget") {
+    Orn::SetReportWriter(&CountAndLogReport);
     for (int n = 1; n <= 1001; ++n) {
       try {
         throw Rtl::Exception(Rtl::Format(L"Report %d", {n}));
@@ -138,6 +149,7 @@ ORN_TEST_CHILD(RaiseForReport) {
         if (n == 1001) out += e.StackTrace().starts_with(L"Stack list, generated ") ? L"traced" : L"untraced";
       }
     }
+    out += Rtl::Format(L"; written %d, the last %s", {gWritten.load(), gLastHeader});
   } else if (scenario == L"BudgetOnThreads") {
     Orn::SetReportWriter(&CountReport);
     std::vector<std::thread> threads;
@@ -233,7 +245,7 @@ TEST(ExceptionReport, NamesTheThreeRoutinesBelowTheRaiseWithTheirLines) {
   const TChildReports child = RunScenario(L"ThreeDeep");
   ASSERT_EQ(child.Reports.size(), 1u) << child.Output;
   const std::vector<String>& report = child.Reports[0];
-  ASSERT_GE(report.size(), 7u);
+  ASSERT_GE(report.size(), 8u);
   EXPECT_EQ(report[0], L"Exception: three deep");
   EXPECT_EQ(report[1], kDashes32);
   EXPECT_EQ(report[2], kDashes100);
@@ -242,6 +254,9 @@ TEST(ExceptionReport, NamesTheThreeRoutinesBelowTheRaiseWithTheirLines) {
   EXPECT_TRUE(std::regex_match(report[4], NamedFrame(L"RaiseLevel3", kLevel3RaiseLine))) << Rtl::WideToUtf8(report[4]);
   EXPECT_TRUE(std::regex_match(report[5], NamedFrame(L"RaiseLevel2", kLevel2CallLine))) << Rtl::WideToUtf8(report[5]);
   EXPECT_TRUE(std::regex_match(report[6], NamedFrame(L"RaiseLevel1", kLevel1CallLine))) << Rtl::WideToUtf8(report[6]);
+  // The call is the first instruction of its try block: the frame names the
+  // call's line, not the try's, which starts at the same address.
+  EXPECT_TRUE(std::regex_match(report[7], NamedFrame(L"Handle", kHandleCallLine))) << Rtl::WideToUtf8(report[7]);
   for (std::size_t at = 4; at < report.size(); ++at)
     EXPECT_TRUE(std::regex_match(report[at], kFrame)) << Rtl::WideToUtf8(report[at]);
 }
@@ -385,8 +400,10 @@ bool AnyReportStartsWith(const TChildReports& child, const String& header) {
 
 TEST(ExceptionReportBudget, WritesNoReportAfterTheThousandth) {
   const TChildReports child = RunScenario(L"Budget");
-  EXPECT_EQ(child.Output, "traced");
-  EXPECT_TRUE(AnyReportStartsWith(child, L"Exception: Report 1000"));
+  EXPECT_EQ(child.Output, "traced; written 1000, the last Exception: Report 1000");
+  // The log keeps only some of them, and which ones depends on how many fell
+  // into the same second (the file names carry the second and a number).
+  EXPECT_FALSE(child.Reports.empty());
   EXPECT_FALSE(AnyReportStartsWith(child, L"Exception: Report 1001"));
 }
 
