@@ -12,6 +12,7 @@
 #include "BenchClock.h"
 #include "OrnLX/OrnLXJCLUtils/Report.h"
 #include "OrnLX/OrnLXUtils/DataFolders.h"
+#include "OrnLX/OrnLXUtils/TempFolders.h"
 #include "UnitList.h"
 #include "runtime/Exceptions.h"
 
@@ -47,9 +48,7 @@ int wmain(int argc, wchar_t** argv) {
   Orn::TUnitStarter units(Orn::ProgramUnits());
   units.StartAll();
   // The logs go to a folder of the run's own, not the host's.
-  wchar_t temp[MAX_PATH];
-  const DWORD length = ::GetTempPathW(MAX_PATH, temp);
-  Orn::SetLocalAppDataDir(Orn::String(temp, length) + L"ReportBench");
+  Orn::SetLocalAppDataDir(Orn::GetSystemTempDir() + L"ReportBench");
 
   const double firstStart = Bench::Seconds();
   RaiseAndHandle();

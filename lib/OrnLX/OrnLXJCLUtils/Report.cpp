@@ -9,6 +9,7 @@
 #include "OrnLX/OrnLXUtils/EventLog.h"
 #include "runtime/DateTime.h"
 #include "runtime/Format.h"
+#include "runtime/StringList.h"
 #include "runtime/Supports.h"
 #include "runtime/Trim.h"
 
@@ -43,20 +44,6 @@ String ReplaceAll(String text, StringView what, StringView with) {
   for (std::size_t at = text.find(what); at != String::npos; at = text.find(what, at + with.size()))
     text.replace(at, what.size(), with);
   return text;
-}
-
-// CR LF, a lone CR or a lone LF ends a line, as a string list splits text.
-std::vector<String> SplitLines(const String& text) {
-  std::vector<String> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != L'\r' && text[i] != L'\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
 }
 
 String AddressHex(const void* address) { return Rtl::Format(L"%p", {address}); }
@@ -194,7 +181,9 @@ String GetStackInfoString(void* info) {
   StackListText(list.StackTrace, lines, list.ExceptRec);
   if (!list.InnerExceptStackTrace.empty()) {
     lines.push_back(L"    " + Dashes(kShortRule));
-    for (const String& line : SplitLines(list.InnerExceptStackTrace)) lines.push_back(L"    " + line);
+    Rtl::TStringList inner;
+    inner.SetText(list.InnerExceptStackTrace);
+    for (int at = 0; at < inner.Count(); ++at) lines.push_back(L"    " + inner.Strings(at));
   }
   return Rtl::Trim(LinesText(lines));
 }
