@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -43,10 +44,13 @@ __attribute__((noinline, noipa)) void RaiseLevel1(int depth) {
   asm volatile("");
 }
 
-constexpr int kAccessViolationLine = __LINE__ + 3;
+// The faults are made without undefined behaviour, which the checked build
+// would trap (as an illegal instruction) before the processor faults.
+constexpr int kAccessViolationLine = __LINE__ + 4;
 __attribute__((noinline, noipa)) void FaultByAccessViolation() {
-  volatile int* volatile nowhere = nullptr;
-  *nowhere = 1;
+  // Not null, but in the first page, which is never mapped.
+  volatile std::uintptr_t nowhere = 0x10;
+  *reinterpret_cast<volatile int*>(nowhere) = 1;
 }
 // An instruction before it: the routine's first address carries its first line.
 constexpr int kIllegalInstructionLine = __LINE__ + 4;
@@ -55,11 +59,12 @@ __attribute__((noinline, noipa)) void FaultByIllegalInstruction() {
   before = before + 1;
   asm volatile("ud2");
 }
-constexpr int kDivideByZeroLine = __LINE__ + 4;
+constexpr int kDivideByZeroLine = __LINE__ + 5;
 __attribute__((noinline, noipa)) void FaultByDivideByZero() {
   volatile int zero = 0;
-  volatile int quotient = 1;
-  quotient = quotient / zero;
+  int quotient = 1;
+  const int divisor = zero;
+  asm volatile("cltd\n\tidivl %1" : "+a"(quotient) : "r"(divisor) : "edx");
   (void)quotient;
 }
 
