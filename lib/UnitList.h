@@ -14,9 +14,9 @@ struct TUnit {
   void (*Finalize)() noexcept;
 };
 
-// OrnSysUtils, OrnLXCRC32, then OrnLXUtils. The diagnostics and thread units
-// (OrnLXJCLUtils, OrnLXClasses) take their places after OrnSysUtils, in that
-// order, as they come.
+// OrnSysUtils, OrnLXClasses, OrnLXCRC32, then OrnLXUtils. The diagnostics
+// unit (OrnLXJCLUtils) takes its place between OrnSysUtils and OrnLXClasses
+// when it comes.
 std::span<const TUnit> ProgramUnits() noexcept;
 
 class TUnitStarter {
