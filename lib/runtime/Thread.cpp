@@ -138,6 +138,8 @@ void TThread::WaitFor() {
   }
 }
 
+HANDLE TThread::SyncEvent() { return SyncQueue().Posted(); }
+
 TThread* TThread::CurrentThread() noexcept { return gCurrentThread; }
 
 void TThread::Synchronize(const std::function<void()>& method) {

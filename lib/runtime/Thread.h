@@ -66,6 +66,10 @@ class TThread {
   // method raises is raised again in the caller.
   static void Synchronize(const std::function<void()>& method);
 
+  // Set (auto-reset) each time a call is queued for the main thread, so the
+  // main thread can wait for it among other things.
+  static HANDLE SyncEvent();
+
   // On the main thread: runs the calls queued so far, in order, and answers
   // whether there were any. Elsewhere answers false.
   static bool CheckSynchronize();
