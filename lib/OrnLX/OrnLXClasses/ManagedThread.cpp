@@ -140,7 +140,13 @@ void ShutdownManagedThreads() {
     // Taken out first: freeing a thread must not change the list being walked.
     const std::vector<_TCoreManagedThread*> threads = std::exchange(list->Items, {});
     for (_TCoreManagedThread* thread : threads) {
-      if (!ForceTerminate(*thread)) thread->Abandon();
+      if (ForceTerminate(*thread)) {
+        // Forced termination completes asynchronously (under Wine the
+        // thread runs on for a moment): the object goes only once it ended.
+        ::WaitForSingleObject(thread->Handle(), INFINITE);
+      } else {
+        thread->Abandon();
+      }
       delete thread;
     }
   }

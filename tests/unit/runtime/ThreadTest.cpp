@@ -95,12 +95,18 @@ TEST(Thread, TerminateOnlySetsTheFlagThatExecuteReads) {
   const HANDLE go = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
   ASSERT_NE(go, nullptr);
   Rtl::UniqueHandle owned(go);
+  const HANDLE running = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(running, nullptr);
+  Rtl::UniqueHandle ownedRunning(running);
   bool sawTerminated = false;
   TLambdaThread thread([&](TLambdaThread& self) {
+    ::SetEvent(running);
     ::WaitForSingleObject(go, INFINITE);
     sawTerminated = self.Terminated();
   });
   thread.Start();
+  // Asked before Execute began, the thread would skip it altogether.
+  ::WaitForSingleObject(running, INFINITE);
   thread.Terminate();
   EXPECT_FALSE(thread.Finished());
   ::SetEvent(go);

@@ -34,6 +34,9 @@ struct TRecord {
   std::atomic<bool> Freed{false};
   std::atomic<int> StopRequests{0};
   std::atomic<DWORD> SynchronizedOn{0};
+  // Set when Execute begins: a thread asked to stop before that skips it.
+  Rtl::UniqueHandle Running{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  void WaitUntilRunning() const { ::WaitForSingleObject(Running.get(), INFINITE); }
 };
 
 enum class TBehaviour {
@@ -58,6 +61,7 @@ class TTestThread : public Orn::_TCoreManagedThread {
 
  protected:
   void Execute() override {
+    ::SetEvent(FRecord->Running.get());
     switch (FBehaviour) {
       case TBehaviour::SynchronizesFirst:
         Synchronize([this] { FRecord->SynchronizedOn = ::GetCurrentThreadId(); });
@@ -109,6 +113,7 @@ class ManagedThreadShutdown : public ::testing::Test {
       ::DuplicateHandle(::GetCurrentProcess(), thread->Handle(), ::GetCurrentProcess(), handle->put(), SYNCHRONIZE,
                         FALSE, 0);
     }
+    record->WaitUntilRunning();
     return record;
   }
 
@@ -215,6 +220,7 @@ TEST(ManagedThreadShutdownAtTheRealLimit, EndsAThreadBlockedForEver) {
   Rtl::UniqueHandle handle;
   ::DuplicateHandle(::GetCurrentProcess(), thread->Handle(), ::GetCurrentProcess(), handle.put(), SYNCHRONIZE, FALSE,
                     0);
+  record->WaitUntilRunning();
   Orn::ShutdownManagedThreads();
   Orn::CreateManagedThreadList();
   EXPECT_TRUE(Ended(handle));
