@@ -11,6 +11,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/Thread.h"
+#include "runtime/ThreadOwned.h"
 
 namespace Orn {
 
@@ -20,9 +21,19 @@ constexpr const wchar_t* kUnit = L"lib\\OrnLX\\OrnLXClasses";
 constexpr DWORD kProgressThrottleMs = 25;
 constexpr double kSecsPerDay = 86400.0;
 
-thread_local std::unique_ptr<TOrnList<TFlash*>> gFlashList;
-thread_local IFlashExtenderPtr gFlashExtender;
-thread_local TCreateFlashExtenderEvent gOnCreateFlashExtender;
+// What a thread keeps of its indicators. Released when the thread ends, so a
+// display or factory left installed goes with it.
+struct TThreadIndicators {
+  // The live indicators, oldest first; there only while there are some.
+  std::unique_ptr<TOrnList<TFlash*>> Live;
+  IFlashExtenderPtr Extender;
+  TCreateFlashExtenderEvent OnCreateExtender;
+};
+
+TThreadIndicators& ThreadIndicators() {
+  static Rtl::TThreadOwned<TThreadIndicators> perThread;
+  return perThread.Get();
+}
 
 bool OnMainThread() noexcept { return ::GetCurrentThreadId() == Rtl::MainThreadID(); }
 bool WritesToConsole() noexcept { return Rtl::IsConsole && OnMainThread(); }
@@ -37,8 +48,8 @@ long long SecondsBetween(Rtl::TDateTime now, Rtl::TDateTime then) noexcept {
 
 }  // namespace
 
-IFlashExtenderPtr& ThreadFlashExtender() noexcept { return gFlashExtender; }
-TCreateFlashExtenderEvent& OnCreateFlashExtender() noexcept { return gOnCreateFlashExtender; }
+IFlashExtenderPtr& ThreadFlashExtender() { return ThreadIndicators().Extender; }
+TCreateFlashExtenderEvent& OnCreateFlashExtender() { return ThreadIndicators().OnCreateExtender; }
 
 TFlashClock& FlashClock() noexcept {
   static TFlashClock clock;
@@ -47,17 +58,18 @@ TFlashClock& FlashClock() noexcept {
 
 TFlash::TFlash(bool cancellable) : FPicture(std::make_unique<TPicture>()), FCancellable(cancellable) {
   FPicture->OnChange = [this](TPicture&) { PictureChanged(); };
+  TThreadIndicators& thread = ThreadIndicators();
   BeginPleaseWait();
-  if (!gFlashList) gFlashList = std::make_unique<TOrnList<TFlash*>>();
-  gFlashList->Add(this);
-  FLevel = gFlashList->Count();
+  if (!thread.Live) thread.Live = std::make_unique<TOrnList<TFlash*>>();
+  thread.Live->Add(this);
+  FLevel = thread.Live->Count();
   try {
     const bool threadDisplayServes =
-        gFlashExtender && !(FCancellable && !gFlashExtender->SupportsCancel());
-    if (!threadDisplayServes && gOnCreateFlashExtender) {
+        thread.Extender && !(FCancellable && !thread.Extender->SupportsCancel());
+    if (!threadDisplayServes && thread.OnCreateExtender) {
       try {
         IFlashExtenderPtr extender;
-        gOnCreateFlashExtender(FCancellable, extender);
+        thread.OnCreateExtender(FCancellable, extender);
         FExtender = std::move(extender);
       } catch (...) {
         // A failed factory leaves the indicator without a display of its own.
@@ -66,21 +78,22 @@ TFlash::TFlash(bool cancellable) : FPicture(std::make_unique<TPicture>()), FCanc
     }
   } catch (...) {
     // No destructor runs for a half-made indicator: leave the thread's list.
-    gFlashList->Remove(this);
-    if (gFlashList->Count() == 0) gFlashList.reset();
+    thread.Live->Remove(this);
+    if (thread.Live->Count() == 0) thread.Live.reset();
     EndPleaseWait();
     throw;
   }
 }
 
 TFlash::~TFlash() {
-  gFlashList->Remove(this);
-  if (gFlashList->Count() == 0) gFlashList.reset();
+  TThreadIndicators& thread = ThreadIndicators();
+  thread.Live->Remove(this);
+  if (thread.Live->Count() == 0) thread.Live.reset();
   FPicture->OnChange = nullptr;
   FPicture.reset();
   try {
     EndPleaseWait();
-    if (gFlashExtender) UpdateThreadExtender(TThreadExtenderUpdate::All);
+    if (thread.Extender) UpdateThreadExtender(TThreadExtenderUpdate::All);
   } catch (...) {
     // A display or hook that fails while an indicator goes has nobody to
     // report to: the indicator is released by whatever let it go.
@@ -136,8 +149,8 @@ void TFlash::CheckCancel() {
   if (!FCancellable) throw EOrnInternalError(L"Internal Error: CheckCancel is not enabled.");
   if (FExtender) {
     FExtender->CheckCancel();
-  } else if (gFlashExtender) {
-    gFlashExtender->CheckCancel();
+  } else if (const IFlashExtenderPtr threadDisplay = ThreadIndicators().Extender) {
+    threadDisplay->CheckCancel();
   }
 }
 
@@ -164,7 +177,7 @@ void TFlash::BroadcastProgress() {
   UpdateSecsRemaining();
   if (FExtender) {
     FExtender->ProgressChanged(FProgress, FProgressTotal, FLevel);
-  } else if (gFlashExtender) {
+  } else if (ThreadIndicators().Extender) {
     UpdateThreadExtender(TThreadExtenderUpdate::Progress);
   } else if (WritesToConsole()) {
     WriteConsoleLine(Rtl::Format(L"%s%s", {Indent(), ProgressText(FMessage, FProgress, FProgressTotal)}));
@@ -188,7 +201,7 @@ void TFlash::UpdateSecsRemaining() {
 void TFlash::BroadcastMessage() {
   if (FExtender) {
     FExtender->MessageChanged(FMessage, FLevel);
-  } else if (gFlashExtender) {
+  } else if (ThreadIndicators().Extender) {
     UpdateThreadExtender(TThreadExtenderUpdate::Message);
   } else if (WritesToConsole()) {
     WriteConsoleLine(Rtl::Format(L"%s%s", {Indent(), FMessage}));
@@ -199,24 +212,27 @@ void TFlash::PictureChanged() {
   CheckThread();
   if (FExtender) {
     FExtender->PictureChanged(FPicture.get());
-  } else if (gFlashExtender) {
+  } else if (ThreadIndicators().Extender) {
     UpdateThreadExtender(TThreadExtenderUpdate::Picture);
   }
 }
 
 void TFlash::UpdateThreadExtender(TThreadExtenderUpdate what) {
-  RTL_ASSERT(gFlashExtender != nullptr, kUnit);
-  const TFlash* newest = gFlashList ? gFlashList->Last() : nullptr;
+  const TThreadIndicators& thread = ThreadIndicators();
+  // A copy: the display stays alive through its calls even if one of them
+  // installs another.
+  const IFlashExtenderPtr display = thread.Extender;
+  RTL_ASSERT(display != nullptr, kUnit);
+  const TFlash* newest = thread.Live ? thread.Live->Last() : nullptr;
   const bool all = what == TThreadExtenderUpdate::All;
-  if (all || what == TThreadExtenderUpdate::Picture)
-    gFlashExtender->PictureChanged(newest ? newest->FPicture.get() : nullptr);
+  if (all || what == TThreadExtenderUpdate::Picture) display->PictureChanged(newest ? newest->FPicture.get() : nullptr);
   if (all || what == TThreadExtenderUpdate::Message)
-    gFlashExtender->MessageChanged(newest ? newest->FMessage : String(), newest ? newest->FLevel : 0);
+    display->MessageChanged(newest ? newest->FMessage : String(), newest ? newest->FLevel : 0);
   if (all || what == TThreadExtenderUpdate::Progress) {
     if (newest) {
-      gFlashExtender->ProgressChanged(newest->FProgress, newest->FProgressTotal, newest->FLevel);
+      display->ProgressChanged(newest->FProgress, newest->FProgressTotal, newest->FLevel);
     } else {
-      gFlashExtender->ProgressChanged(0, 0, 0);
+      display->ProgressChanged(0, 0, 0);
     }
   }
 }

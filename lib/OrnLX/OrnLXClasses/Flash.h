@@ -67,9 +67,9 @@ using TCreateFlashExtenderEvent = std::function<void(bool cancellable, IFlashExt
 
 // The calling thread's display for its newest live indicator, and its
 // factory of displays for single indicators. A host program sets them; the
-// library never does.
-IFlashExtenderPtr& ThreadFlashExtender() noexcept;
-TCreateFlashExtenderEvent& OnCreateFlashExtender() noexcept;
+// library never does. Both are let go when the thread ends.
+IFlashExtenderPtr& ThreadFlashExtender();
+TCreateFlashExtenderEvent& OnCreateFlashExtender();
 
 // The clock of the indicators: the tick count of the 25 ms throttle and the
 // local time of the remaining-seconds estimate. Tests replace it.

@@ -9,8 +9,10 @@ namespace Orn {
 
 namespace {
 
-thread_local TPleaseWaitHook gBeginHook = nullptr;
-thread_local TPleaseWaitHook gEndHook = nullptr;
+// Spelled as the plain function pointers TPleaseWaitHook stands for, so the
+// check of thread_local values sees that they need no destruction.
+thread_local void (*gBeginHook)() = nullptr;
+thread_local void (*gEndHook)() = nullptr;
 thread_local int gDepth = 0;
 
 }  // namespace

@@ -430,6 +430,48 @@ TEST_F(Flash, IndicatorsStopAThreadAskedToStop) {
   }
 }
 
+// Notes, when it is let go, how often that happened and which thread object
+// its thread still knew then.
+class TReleaseWitness {
+ public:
+  ~TReleaseWitness() {
+    ++Releases;
+    SeenThread = Rtl::TThread::CurrentThread();
+  }
+  static inline int Releases = 0;
+  static inline Rtl::TThread* SeenThread = nullptr;
+};
+
+class TWitnessedDisplay : public TRecordingDisplay {
+  TReleaseWitness FWitness;
+};
+
+// Installs a display and a factory for its own thread, uses an indicator,
+// and ends with both still installed.
+class TDisplayInstallingThread : public Rtl::TThread {
+ public:
+  ~TDisplayInstallingThread() override { WaitFor(); }
+
+ protected:
+  void Execute() override {
+    Orn::ThreadFlashExtender() = std::make_shared<TWitnessedDisplay>();
+    Orn::OnCreateFlashExtender() = [witness = std::make_shared<TReleaseWitness>()](bool, Orn::IFlashExtenderPtr&) {};
+    Orn::CreateFlash(L"Working", 10, false)->set_Progress(5);
+  }
+};
+
+TEST_F(Flash, AThreadsDisplayAndFactoryGoWithTheThreadWhileItIsStillItself) {
+  TReleaseWitness::Releases = 0;
+  TReleaseWitness::SeenThread = nullptr;
+  TDisplayInstallingThread thread;
+  thread.Start();
+  thread.WaitFor();
+  // Once each, at the thread's end, while its own per-thread values (here:
+  // which thread object runs it) are still there.
+  EXPECT_EQ(TReleaseWitness::Releases, 2);
+  EXPECT_EQ(TReleaseWitness::SeenThread, &thread);
+}
+
 // The console lines, read from a console child's standard output.
 ORN_TEST_CHILD(FlashConsoleLines) {
   if (args.at(0) == L"gui") Rtl::IsConsole = false;
