@@ -23,9 +23,8 @@ extern bool IsConsole;
 
 class TThread {
  public:
-  // Creates the operating-system thread suspended; Start lets it run, so a
-  // derived object is complete before its Execute begins. Failure raises
-  // EOSError with the system's code.
+  // Makes no operating-system thread yet: Start does, so a derived object
+  // is complete before its Execute begins.
   TThread();
   TThread(const TThread&) = delete;
   TThread& operator=(const TThread&) = delete;
@@ -34,7 +33,8 @@ class TThread {
   // were not run yet are dropped.
   virtual ~TThread();
 
-  // Lets the thread run; calling it again does nothing.
+  // Makes the operating-system thread and lets it run; calling it again does
+  // nothing. Failure raises EOSError with the system's code.
   virtual void Start();
 
   // Gives the operating-system thread up for lost (one that could not be
