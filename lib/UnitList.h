@@ -14,8 +14,7 @@ struct TUnit {
   void (*Finalize)() noexcept;
 };
 
-// OrnSysUtils, OrnLXJCLUtils, OrnLXCRC32, then OrnLXUtils. The thread unit
-// (OrnLXClasses) takes its place after OrnLXJCLUtils when it comes.
+// OrnSysUtils, OrnLXJCLUtils, OrnLXClasses, OrnLXCRC32, then OrnLXUtils.
 std::span<const TUnit> ProgramUnits() noexcept;
 
 class TUnitStarter {

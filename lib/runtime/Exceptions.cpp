@@ -67,6 +67,8 @@ void RaiseLastOSError(DWORD errorCode) { throw MakeOSError(errorCode); }
 
 void RaiseLastOSError() { RaiseLastOSError(::GetLastError()); }
 
+void Abort() { throw EAbort(L"Operation aborted"); }
+
 void RaiseRangeError() { throw ERangeError(L"Range check error"); }
 
 void AssertionFailed(const String& message, const wchar_t* unitName, int line) {

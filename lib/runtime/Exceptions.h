@@ -112,6 +112,9 @@ EOSError MakeOSError(DWORD errorCode);
 // Reads GetLastError() itself: call it on the line right after the failure.
 [[noreturn]] void RaiseLastOSError();
 
+// Raises the silent abort, EAbort "Operation aborted".
+[[noreturn]] void Abort();
+
 // Checks a range of an integer conversion; raises ERangeError "Range check error".
 [[noreturn]] void RaiseRangeError();
 
