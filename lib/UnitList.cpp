@@ -1,6 +1,8 @@
 #include "UnitList.h"
 
 #include "OrnLX/OrnLXCRC32/Unit.h"
+#include "OrnLX/OrnLXClasses/Unit.h"
+#include "OrnLX/OrnLXJCLUtils/Unit.h"
 #include "OrnLX/OrnLXUtils/Unit.h"
 #include "core/OrnSysUtils/Unit.h"
 
@@ -10,6 +12,8 @@ namespace {
 
 constexpr TUnit kProgramUnits[] = {
     {L"OrnSysUtils", &OrnSysUtils::Initialize, &OrnSysUtils::Finalize},
+    {L"OrnLXJCLUtils", &OrnLXJCLUtils::Initialize, &OrnLXJCLUtils::Finalize},
+    {L"OrnLXClasses", &OrnLXClasses::Initialize, &OrnLXClasses::Finalize},
     {L"OrnLXCRC32", &OrnLXCRC32::Initialize, &OrnLXCRC32::Finalize},
     {L"OrnLXUtils", &OrnLXUtils::Initialize, &OrnLXUtils::Finalize},
 };

@@ -14,9 +14,7 @@ struct TUnit {
   void (*Finalize)() noexcept;
 };
 
-// OrnSysUtils, OrnLXCRC32, then OrnLXUtils. The diagnostics and thread units
-// (OrnLXJCLUtils, OrnLXClasses) take their places after OrnSysUtils, in that
-// order, as they come.
+// OrnSysUtils, OrnLXJCLUtils, OrnLXClasses, OrnLXCRC32, then OrnLXUtils.
 std::span<const TUnit> ProgramUnits() noexcept;
 
 class TUnitStarter {

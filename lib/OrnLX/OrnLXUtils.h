@@ -19,6 +19,7 @@
 #include "OrnLX/OrnLXUtils/NativeDirs.h"
 #include "OrnLX/OrnLXUtils/PathConversion.h"
 #include "OrnLX/OrnLXUtils/PathHelpers.h"
+#include "OrnLX/OrnLXUtils/PleaseWait.h"
 #include "OrnLX/OrnLXUtils/Process.h"
 #include "OrnLX/OrnLXUtils/Random.h"
 #include "OrnLX/OrnLXUtils/ScriptRunner.h"

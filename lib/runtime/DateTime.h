@@ -2,6 +2,7 @@
 // fraction being the time of day.
 #pragma once
 
+#include "Types.h"
 #include "WinApi.h"
 
 namespace Rtl {
@@ -18,5 +19,15 @@ TDateTime SystemTimeToDateTime(const SYSTEMTIME& time);
 // from UTC, so that the age of two stamps compares as their UTC times do.
 // False when the system cannot convert it.
 bool FileTimeToLocalDateTime(const FILETIME& utc, TDateTime& local);
+
+// The class library's DateTimeToStr: the short date format, and unless the
+// time is midnight exactly, a blank and the long time format, both of the
+// process's format settings. Understands the letters y, m, d, h, n, s (m
+// after an h means minutes), AMPM, the two separator placeholders and quoted
+// text; any other character is copied.
+String DateTimeToStr(const SYSTEMTIME& time);
+
+// The same text for an explicit pattern.
+String FormatDateTimeText(const String& pattern, const SYSTEMTIME& time);
 
 }  // namespace Rtl

@@ -21,7 +21,7 @@ void Exception::RaiseHook(const EXCEPTION_RECORD& record) noexcept {
   GetExceptionStackInfoProc capture = StackInfoHooks::GetExceptionStackInfo;
   if (!capture) return;
   try {
-    void* info = capture(&record, this);
+    void* info = capture(&record, this, nullptr);
     // The same object raised again keeps the record it already owns.
     if (info && info != FStackInfo.get()) {
       FStackInfo = std::shared_ptr<void>(info, [](void* p) {
@@ -66,6 +66,8 @@ EOSError MakeOSError(DWORD errorCode) {
 void RaiseLastOSError(DWORD errorCode) { throw MakeOSError(errorCode); }
 
 void RaiseLastOSError() { RaiseLastOSError(::GetLastError()); }
+
+void Abort() { throw EAbort(L"Operation aborted"); }
 
 void RaiseRangeError() { throw ERangeError(L"Range check error"); }
 

@@ -17,8 +17,11 @@ class Exception;
 // Stack-information hooks. The capture hook runs each time an Exception is
 // thrown (see RaiseHook.cpp) and returns a record the exception keeps; the
 // text hook renders that record; the clean-up hook frees it with the last copy
-// of the exception. All three may be left empty.
-using GetExceptionStackInfoProc = void* (*)(const EXCEPTION_RECORD* record, const Exception* raised);
+// of the exception. All three may be left empty. The capture hook also sees
+// processor faults (see FaultHook.h): then raised is null and fault holds the
+// faulting thread's registers; for a thrown exception fault is null.
+using GetExceptionStackInfoProc = void* (*)(const EXCEPTION_RECORD* record, const Exception* raised,
+                                            const CONTEXT* fault);
 using GetStackInfoStringProc = String (*)(void* info);
 using CleanUpStackInfoProc = void (*)(void* info);
 
@@ -108,6 +111,9 @@ EOSError MakeOSError(DWORD errorCode);
 [[noreturn]] void RaiseLastOSError(DWORD errorCode);
 // Reads GetLastError() itself: call it on the line right after the failure.
 [[noreturn]] void RaiseLastOSError();
+
+// Raises the silent abort, EAbort "Operation aborted".
+[[noreturn]] void Abort();
 
 // Checks a range of an integer conversion; raises ERangeError "Range check error".
 [[noreturn]] void RaiseRangeError();

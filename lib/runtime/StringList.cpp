@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "BinarySearch.h"
 #include "Format.h"
 #include "LocaleText.h"
 
@@ -111,22 +112,8 @@ int TStringList::CompareStrings(StringView a, StringView b) const {
 }
 
 bool TStringList::Find(StringView text, int& index) const {
-  // Lower bound: the first entry that is not less than the text.
-  int low = 0;
-  int high = Count() - 1;
-  bool found = false;
-  while (low <= high) {
-    const int middle = low + (high - low) / 2;
-    const int order = CompareStrings(FList[static_cast<std::size_t>(middle)].FString, text);
-    if (order < 0) {
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-      if (order == 0) found = true;
-    }
-  }
-  index = low;
-  return found;
+  return BinarySearch(
+      Count(), [&](int at) { return CompareStrings(FList[static_cast<std::size_t>(at)].FString, text); }, index);
 }
 
 int TStringList::IndexOf(StringView text) const {

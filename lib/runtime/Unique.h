@@ -142,4 +142,13 @@ struct VirtualMemoryTraits {
 
 using UniqueVirtualMemory = UniqueOwner<VirtualMemoryTraits>;
 
+// A vectored exception handler's registration, removed with its owner.
+struct VectoredHandlerTraits {
+  using Value = void*;
+  static Value Invalid() noexcept { return nullptr; }
+  static bool IsValid(Value v) noexcept { return v != nullptr; }
+  static void Close(Value v) noexcept { ::RemoveVectoredExceptionHandler(v); }
+};
+using UniqueVectoredHandler = UniqueOwner<VectoredHandlerTraits>;
+
 }  // namespace Rtl

@@ -36,7 +36,7 @@ class RaiseObserver {
     return current;
   }
 
-  static void* Capture(const EXCEPTION_RECORD*, const Rtl::Exception* raised) {
+  static void* Capture(const EXCEPTION_RECORD*, const Rtl::Exception* raised, const CONTEXT*) {
     RaiseObserver* self = Current();
     if (!self || !raised) return nullptr;
     self->FRaised.push_back(Rtl::String(raised->ClassName()) + L": " + raised->Message());

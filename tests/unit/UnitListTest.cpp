@@ -86,7 +86,8 @@ TEST(UnitStarterStop, StopsOnceWhenAskedBeforeItGoes) {
 TEST(ProgramUnitList, StartsTheSystemUnitFirstAndTheUtilityUnitLast) {
   std::vector<std::string> names;
   for (const Orn::TUnit& unit : Orn::ProgramUnits()) names.push_back(Rtl::WideToUtf8(unit.Name));
-  EXPECT_EQ(names, (std::vector<std::string>{"OrnSysUtils", "OrnLXCRC32", "OrnLXUtils"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"OrnSysUtils", "OrnLXJCLUtils", "OrnLXClasses", "OrnLXCRC32",
+                                             "OrnLXUtils"}));
 }
 
 }  // namespace

@@ -149,6 +149,13 @@ start_prefix() {
 case "$action" in
   setup)
     [ $# -gt 0 ] || fail "no prefix named"
+    # Without its preloader Wine reserves no address space before the system
+    # maps libraries at random, and about one start in six thousand then
+    # ends silently ("failed to map the shared user data"): the parent's
+    # CreateProcessW fails with 1359.
+    preloader="$(dirname "$loader")/wine64-preloader"
+    [ -x "$preloader" ] || fail "$preloader is missing (Debian package wine64-preloader);" \
+      "without it a Wine start fails now and then"
     mkdir -p "$session"
     exec 9>"$session/claim.lock"
     flock -w 60 9 || fail "could not lock $session/claim.lock"

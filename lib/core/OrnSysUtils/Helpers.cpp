@@ -51,9 +51,10 @@ void LockObject(Rtl::TMonitor* object) {
   object->Enter(INFINITE);
 }
 
-DWORD TicksSince(DWORD startTicks) noexcept {
-  const DWORD now = ::GetTickCount();
-  return now < startTicks ? 2147483647u : now - startTicks;
+DWORD TicksSince(DWORD startTicks) noexcept { return TicksBetween(startTicks, ::GetTickCount()); }
+
+DWORD TicksBetween(DWORD startTicks, DWORD nowTicks) noexcept {
+  return nowTicks < startTicks ? 2147483647u : nowTicks - startTicks;
 }
 
 bool CheckWindowsVersion(DWORD major, DWORD minor) noexcept {

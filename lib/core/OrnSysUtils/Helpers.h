@@ -40,6 +40,8 @@ class TObjectLock {
 
 // Milliseconds since start; 2147483647 when the tick count has wrapped below it.
 DWORD TicksSince(DWORD startTicks) noexcept;
+// The same between two given tick counts.
+DWORD TicksBetween(DWORD startTicks, DWORD nowTicks) noexcept;
 
 // True when the running Windows version is above major, or major with at least minor.
 bool CheckWindowsVersion(DWORD major, DWORD minor) noexcept;

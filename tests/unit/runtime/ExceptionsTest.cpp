@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "core/OrnSysUtils/Exceptions.h"
 #include "runtime/Exceptions.h"
@@ -124,7 +125,7 @@ struct HookLog {
 };
 HookLog gHookLog;
 
-void* CaptureForTest(const EXCEPTION_RECORD* record, const Rtl::Exception* raised) {
+void* CaptureForTest(const EXCEPTION_RECORD* record, const Rtl::Exception* raised, const CONTEXT*) {
   ++gHookLog.captures;
   gHookLog.code = record->ExceptionCode;
   gHookLog.raisedClass = raised ? raised->ClassName() : L"";
@@ -136,19 +137,33 @@ void CleanUpForTest(void* info) {
   delete static_cast<Rtl::String*>(info);
 }
 
+// Puts other hooks in place of those the program installed, and the
+// program's back afterwards.
+class ScopedStackInfoHooks {
+ public:
+  ScopedStackInfoHooks(Rtl::GetExceptionStackInfoProc capture, Rtl::GetStackInfoStringProc text,
+                       Rtl::CleanUpStackInfoProc cleanUp)
+      : FCapture(std::exchange(Rtl::StackInfoHooks::GetExceptionStackInfo, capture)),
+        FText(std::exchange(Rtl::StackInfoHooks::GetStackInfoString, text)),
+        FCleanUp(std::exchange(Rtl::StackInfoHooks::CleanUpStackInfo, cleanUp)) {}
+  ScopedStackInfoHooks(const ScopedStackInfoHooks&) = delete;
+  ScopedStackInfoHooks& operator=(const ScopedStackInfoHooks&) = delete;
+  ~ScopedStackInfoHooks() {
+    Rtl::StackInfoHooks::GetExceptionStackInfo = FCapture;
+    Rtl::StackInfoHooks::GetStackInfoString = FText;
+    Rtl::StackInfoHooks::CleanUpStackInfo = FCleanUp;
+  }
+
+ private:
+  Rtl::GetExceptionStackInfoProc FCapture;
+  Rtl::GetStackInfoStringProc FText;
+  Rtl::CleanUpStackInfoProc FCleanUp;
+};
+
 class StackInfoHooksTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gHookLog = {};
-    Rtl::StackInfoHooks::GetExceptionStackInfo = &CaptureForTest;
-    Rtl::StackInfoHooks::GetStackInfoString = &TextForTest;
-    Rtl::StackInfoHooks::CleanUpStackInfo = &CleanUpForTest;
-  }
-  void TearDown() override {
-    Rtl::StackInfoHooks::GetExceptionStackInfo = nullptr;
-    Rtl::StackInfoHooks::GetStackInfoString = nullptr;
-    Rtl::StackInfoHooks::CleanUpStackInfo = nullptr;
-  }
+  void SetUp() override { gHookLog = {}; }
+  ScopedStackInfoHooks FHooks{&CaptureForTest, &TextForTest, &CleanUpForTest};
 };
 
 TEST_F(StackInfoHooksTest, CaptureRunsAtThrowWithTheRaisedClass) {
@@ -170,6 +185,7 @@ TEST_F(StackInfoHooksTest, ForeignExceptionsPassWithoutCapture) {
 }
 
 TEST(StackInfoWithoutHooks, TraceIsEmpty) {
+  const ScopedStackInfoHooks none(nullptr, nullptr, nullptr);
   try {
     throw Rtl::Exception(L"x");
   } catch (const Rtl::Exception& e) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <barrier>
 #include <regex>
 #include <set>
 #include <thread>
@@ -66,14 +65,17 @@ TEST(EventLogFile, EventsOfOneSecondTakeTheNextFreeNumber) {
 TEST(EventLogFile, TwoWritersInTheSameSecondNeverOverwriteEachOther) {
   OrnTest::TempFolder folder;
   constexpr int kPerWriter = 60;
-  std::barrier start(2);
+  // Both writers wait for one event so that they start together.
+  const Rtl::UniqueHandle start(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  ASSERT_TRUE(start);
   const auto writer = [&](const wchar_t* who) {
-    start.arrive_and_wait();
+    ::WaitForSingleObject(start.get(), INFINITE);
     for (int i = 0; i < kPerWriter; ++i)
       Orn::WriteEventLogFileIn(folder.Path(), String(who) + L" " + std::to_wstring(i), kTime);
   };
   std::thread first(writer, L"first");
   std::thread second(writer, L"second");
+  ::SetEvent(start.get());
   first.join();
   second.join();
 

@@ -1,0 +1,95 @@
+// Managed background threads: threads that the thread unit's shutdown asks
+// to stop, waits for (15 s for all together), then ends by force and frees,
+// so that none outlives the program.
+//
+// A managed thread enters the process-wide list when it starts, and from
+// then on the list owns it: the shutdown frees it. Its owner may still free
+// it earlier (the destructor takes it out of the list, then asks it to stop
+// and waits for it), but never while the shutdown runs; a derived class
+// whose Execute uses its own members stops it (SignalTerminate, WaitFor)
+// before they go.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "runtime/Monitor.h"
+#include "runtime/Thread.h"
+#include "runtime/Types.h"
+#include "runtime/WinApi.h"
+
+namespace Orn {
+
+class _TCoreManagedThread : public Rtl::TThread {
+ public:
+  _TCoreManagedThread() = default;
+  ~_TCoreManagedThread() override;
+
+  friend bool IsQuiet(const Rtl::TThread* thread) noexcept;
+
+  // Lists the thread, then lets it run. Without the list (before the thread
+  // unit's start-up or after its shutdown) raises EOrnInternalError
+  // "Internal Error: The list of managed threads does not exist." and the
+  // thread does not run.
+  void Start() override;
+
+  bool Quiet() const noexcept;
+
+  // Asks the thread to stop; the default sets the terminated flag. Derived
+  // classes extend it, to wake the thread for example.
+  virtual void SignalTerminate();
+  // Raises the silent abort when the terminated flag is set.
+  virtual void DoCheckTerminated();
+
+ protected:
+  // Nothing in the library sets it.
+  bool FQuiet = false;
+};
+
+// A managed thread: its DoCheckTerminated; any other thread object: the
+// silent abort when its terminated flag is set. Null does nothing.
+void CheckThreadTerminated(Rtl::TThread* thread);
+// CheckThreadTerminated for the calling thread; on the main thread and on
+// threads no TThread started it never raises.
+void CheckTerminated();
+// A managed thread whose FQuiet is set.
+bool IsQuiet(const Rtl::TThread* thread) noexcept;
+
+// The process-wide list of managed threads; the list object is its lock.
+class TManagedThreadList : public Rtl::TMonitor {
+ public:
+  std::vector<_TCoreManagedThread*> Items;
+};
+
+// Creates the list, if it is not there.
+void CreateManagedThreadList();
+// The list, or null.
+TManagedThreadList* ManagedThreadList() noexcept;
+
+// The shutdown sequence: without the list raises the silent abort; else runs
+// the synchronize queue (on the main thread), asks every listed thread to
+// stop under the list's lock, runs the queue again, waits at most the wait
+// limit for all of them together, then under the lock ends each by force
+// (logging "A thread of class %s could not be terminated on the %s try." for
+// each failed attempt, three at most, a pause after each) and frees it;
+// finally frees the list.
+void ShutdownManagedThreads();
+
+// Test seams of the shutdown: the wait limit, the pause after a failed
+// forced termination, and the routine that ends a thread by force.
+struct TManagedThreadShutdownSeams {
+  DWORD WaitLimitMs = 15000;
+  DWORD RetryPauseMs = 1000;
+  BOOL(WINAPI* ForceTerminate)(HANDLE thread, DWORD exitCode) = &::TerminateThread;
+};
+TManagedThreadShutdownSeams& ManagedThreadShutdownSeams() noexcept;
+
+// Waits until all the threads have ended or timeoutMs has passed, in groups
+// of the system's 64 handles per wait, all under the one limit. The outcome
+// is not reported.
+void WaitForAllThreads(const std::vector<HANDLE>& threads, DWORD timeoutMs);
+
+// The class name of a thread object, without namespaces.
+Rtl::String ThreadClassName(const Rtl::TThread& thread);
+
+}  // namespace Orn

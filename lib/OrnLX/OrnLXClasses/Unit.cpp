@@ -1,0 +1,32 @@
+#include "OrnLX/OrnLXClasses/Unit.h"
+
+#include "OrnLX/OrnLXClasses/ManagedThread.h"
+
+namespace Orn::OrnLXClasses {
+
+namespace {
+
+// Where the class library kept a process-wide cache of wait events, freed at
+// its shutdown while managed threads might still use them, the exception
+// report unit's debug-information lookup finds that clean-up and patches it
+// out. Our runtime keeps no such cache (every synchronize call owns its
+// event), so there is nothing to find or patch.
+void SwitchOffRuntimeWaitEventCleanUp() noexcept {}
+
+}  // namespace
+
+void Initialize() {
+  SwitchOffRuntimeWaitEventCleanUp();
+  CreateManagedThreadList();
+}
+
+void Finalize() noexcept {
+  try {
+    ShutdownManagedThreads();
+  } catch (...) {
+    // The silent abort of a missing list, or a failure of the event log:
+    // a shutdown has nobody left to tell.
+  }
+}
+
+}  // namespace Orn::OrnLXClasses

@@ -1,0 +1,118 @@
+#include "OrnLX/OrnLXJCLUtils/Symbols.h"
+
+#include "runtime/WinApi.h"
+
+#include <dbghelp.h>
+
+#include <memory>
+#include <mutex>
+
+#include "runtime/Format.h"
+#include "runtime/SizedText.h"
+
+namespace Orn {
+
+namespace {
+
+// A DbgHelp session of this process, ended with its owner.
+class TSymbolSession {
+ public:
+  TSymbolSession() {
+    ::SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS);
+    // The program's folder holds its .debug file, which its debug link names.
+    // Modules are read when a frame first lies in them: reading all that
+    // are loaded (Wine's own with theirs) costs seconds.
+    FValid = ::SymInitializeW(::GetCurrentProcess(), ProgramFolder().c_str(), FALSE) != FALSE;
+  }
+
+  // Makes the module that holds the address known to DbgHelp.
+  void LoadModuleOf(DWORD64 address) {
+    const HANDLE process = ::GetCurrentProcess();
+    if (::SymGetModuleBase64(process, address) != 0) return;
+    HMODULE module = nullptr;
+    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<const wchar_t*>(address), &module))
+      return;
+    String path;
+    if (!Rtl::TryReadSizedText(
+            [module](wchar_t* buffer, DWORD capacity) { return ::GetModuleFileNameW(module, buffer, capacity); }, path))
+      return;
+    ::SymLoadModuleExW(process, nullptr, path.c_str(), nullptr, reinterpret_cast<DWORD64>(module), 0, nullptr, 0);
+  }
+  TSymbolSession(const TSymbolSession&) = delete;
+  TSymbolSession& operator=(const TSymbolSession&) = delete;
+  ~TSymbolSession() {
+    if (FValid) ::SymCleanup(::GetCurrentProcess());
+  }
+  bool Valid() const noexcept { return FValid; }
+
+ private:
+  static String ProgramFolder() {
+    String path;
+    if (!Rtl::TryReadSizedText(
+            [](wchar_t* buffer, DWORD capacity) { return ::GetModuleFileNameW(nullptr, buffer, capacity); }, path))
+      return {};
+    return path.substr(0, path.find_last_of(L"\\/"));
+  }
+
+  bool FValid = false;
+};
+
+// DbgHelp serves one caller at a time.
+std::mutex gSymbolLock;
+std::unique_ptr<TSymbolSession> gSession;
+
+String BaseNameWithoutExtension(const wchar_t* path) {
+  String name(path);
+  name.erase(0, name.find_last_of(L"\\/") + 1);  // npos + 1: the whole text
+  const std::size_t dot = name.find_last_of(L'.');
+  if (dot != String::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+String FileName(const wchar_t* path) {
+  String name(path);
+  name.erase(0, name.find_last_of(L"\\/") + 1);
+  return name;
+}
+
+}  // namespace
+
+String CodeAddressText(const void* address, TCodeAddressKind kind) {
+  const String bare = Rtl::Format(L"[%p]", {address});
+  const DWORD64 lookup =
+      reinterpret_cast<DWORD64>(address) - (kind == TCodeAddressKind::ReturnAddress && address ? 1 : 0);
+  const std::lock_guard<std::mutex> hold(gSymbolLock);
+  if (!gSession) gSession = std::make_unique<TSymbolSession>();
+  if (!gSession->Valid()) return bare;
+  gSession->LoadModuleOf(lookup);
+  const HANDLE process = ::GetCurrentProcess();
+
+  alignas(SYMBOL_INFOW) unsigned char buffer[sizeof(SYMBOL_INFOW) + MAX_SYM_NAME * sizeof(wchar_t)] = {};
+  auto* symbol = reinterpret_cast<SYMBOL_INFOW*>(buffer);
+  symbol->SizeOfStruct = sizeof(SYMBOL_INFOW);
+  symbol->MaxNameLen = MAX_SYM_NAME;
+  DWORD64 displacement = 0;
+  if (!::SymFromAddrW(process, lookup, &displacement, symbol) || symbol->NameLen == 0) return bare;
+  const String routine(symbol->Name, symbol->NameLen);
+
+  IMAGEHLP_LINEW64 line{};
+  line.SizeOfStruct = sizeof(line);
+  DWORD lineDisplacement = 0;
+  if (::SymGetLineFromAddrW64(process, lookup, &lineDisplacement, &line) && line.FileName) {
+    return Rtl::Format(L"[%p] %s.%s (Line %u, \"%s\")",
+                       {address, BaseNameWithoutExtension(line.FileName), routine,
+                        static_cast<unsigned>(line.LineNumber), FileName(line.FileName)});
+  }
+  IMAGEHLP_MODULEW64 module{};
+  module.SizeOfStruct = sizeof(module);
+  const String unit = ::SymGetModuleInfoW64(process, lookup, &module) ? String(module.ModuleName) : String();
+  return Rtl::Format(L"[%p] %s.%s", {address, unit, routine});
+}
+
+void ReleaseSymbols() noexcept {
+  const std::lock_guard<std::mutex> hold(gSymbolLock);
+  gSession.reset();
+}
+
+}  // namespace Orn

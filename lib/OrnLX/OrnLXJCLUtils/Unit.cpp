@@ -1,0 +1,25 @@
+#include "OrnLX/OrnLXJCLUtils/Unit.h"
+
+#include "OrnLX/OrnLXJCLUtils/Report.h"
+#include "OrnLX/OrnLXJCLUtils/Symbols.h"
+#include "runtime/Exceptions.h"
+#include "runtime/FaultHook.h"
+
+namespace Orn::OrnLXJCLUtils {
+
+void Initialize() {
+  Rtl::StackInfoHooks::GetExceptionStackInfo = &GetExceptionStackInfo;
+  Rtl::StackInfoHooks::GetStackInfoString = &GetStackInfoString;
+  Rtl::StackInfoHooks::CleanUpStackInfo = &CleanUpStackInfo;
+  Rtl::InstallFaultHook();
+}
+
+void Finalize() noexcept {
+  Rtl::StackInfoHooks::GetExceptionStackInfo = nullptr;
+  Rtl::StackInfoHooks::GetStackInfoString = nullptr;
+  Rtl::StackInfoHooks::CleanUpStackInfo = nullptr;
+  Rtl::RemoveFaultHook();
+  ReleaseSymbols();
+}
+
+}  // namespace Orn::OrnLXJCLUtils

@@ -1,0 +1,42 @@
+#include "OrnLX/OrnLXUtils/PleaseWait.h"
+
+#include "OrnLibStrings.h"
+#include "core/OrnSysUtils/Helpers.h"
+#include "runtime/Resources.h"
+#include "runtime/Thread.h"
+
+namespace Orn {
+
+namespace {
+
+// Spelled as the plain function pointers TPleaseWaitHook stands for, so the
+// check of thread_local values sees that they need no destruction.
+thread_local void (*gBeginHook)() = nullptr;
+thread_local void (*gEndHook)() = nullptr;
+thread_local int gDepth = 0;
+
+}  // namespace
+
+TPleaseWaitHook& PleaseWaitBeginHook() noexcept { return gBeginHook; }
+TPleaseWaitHook& PleaseWaitEndHook() noexcept { return gEndHook; }
+int PleaseWaitDepth() noexcept { return gDepth; }
+
+void BeginPleaseWait() {
+  if (gBeginHook != nullptr) {
+    gBeginHook();
+    return;
+  }
+  ++gDepth;
+  if (gDepth == 1 && Rtl::IsConsole && ::GetCurrentThreadId() == Rtl::MainThreadID())
+    WriteConsoleLine(Rtl::LoadResString(IDS_ORN_PLEASE_WAIT));
+}
+
+void EndPleaseWait() {
+  if (gEndHook != nullptr) {
+    gEndHook();
+    return;
+  }
+  --gDepth;
+}
+
+}  // namespace Orn
