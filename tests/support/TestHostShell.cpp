@@ -19,14 +19,13 @@ String WithBackslash(const String& folder) {
   return !folder.empty() && folder.back() == L'\\' ? folder : folder + L'\\';
 }
 
-// Single quotes make the shell take a name literally.
+}  // namespace
+
 String ShellWord(const String& text) {
   String quoted = L"'";
   for (wchar_t c : text) quoted += c == L'\'' ? String(L"'\\''") : String(1, c);
   return quoted + L"'";
 }
-
-}  // namespace
 
 int RunHostCommand(const String& folder, const String& command, unsigned timeoutMs) {
   static LONG counter = 0;

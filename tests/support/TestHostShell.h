@@ -10,6 +10,9 @@ namespace OrnTest {
 
 using Rtl::String;
 
+// The text in single quotes, which the host shell takes literally.
+String ShellWord(const String& text);
+
 // Runs `/bin/sh -c command` with folder (a DOS path) as its working folder and
 // waits until it has finished (at most timeoutMs); answers its exit status.
 // Raises std::runtime_error when it cannot be started or does not finish in time.
