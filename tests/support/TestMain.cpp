@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "UnitList.h"
+#include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
 #include "runtime/WinApi.h"
 #include "support/TestChild.h"
@@ -31,7 +32,15 @@ int wmain(int argc, wchar_t** argv) {
   // A child that the parent prepared a registry for reads it from the start.
   OrnTest::ApplyRegistryRedirect();
   Orn::TUnitStarter units(Orn::ProgramUnits());
-  units.StartAll();
+  try {
+    units.StartAll();
+  } catch (const Rtl::Exception& e) {
+    // As the launcher's error box would, minus the box: the tests read it.
+    const std::string line = "the units did not start: " + Rtl::WideToUtf8(Rtl::String(e.ClassName()) + L": " + e.Message());
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+    return 1;
+  }
   if (!OrnTest::RunSelectedChild(argc, argv, exitCode)) {
     ::testing::InitGoogleTest(&argc, argv);
     exitCode = RUN_ALL_TESTS();
