@@ -1,7 +1,7 @@
 #!/bin/sh
 # Benchmark: host script round trip, Wine_RunScript of "echo abc" against one
 # bare CreateProcessW of the same shell waited for by a change notification,
-# in the demo prefix with a persistent wineserver. Prints both medians and
+# in the demo wrapper's prefix with a persistent wineserver. Prints both medians and
 # their ratio (goal: at most 1.5).
 #   sh scripts/bench-script.sh [RUNS]
 set -eu
@@ -9,11 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-101}
 sh "$root/scripts/install-deps.sh"
 sh "$root/scripts/build.sh" x86_64
-sh "$root/scripts/demo-prefix.sh" >/dev/null
-bin="$root/build/x86_64/bin"
-export WINEPREFIX="$root/build/demo/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-wineserver="$(dirname "$wine")/wineserver"
+sh "$root/scripts/demo-wrapper.sh" >/dev/null
+. "$root/scripts/demo-env.sh"
 xvfb-run -a sh -c "
   \"$wineserver\" -p
   \"$wine\" wineboot </dev/null >/dev/null 2>&1

@@ -179,6 +179,13 @@ case "$action" in
     # A server that ends with the last program writes the registry out, so
     # the copies start from the whole of it.
     WINEPREFIX="$first" "$loader" wineboot --init </dev/null >/dev/null 2>&1
+    # Test programs start the library's units as the launcher does. They
+    # start as in a prefix where it ran before: its shell self-test passed,
+    # so no test process runs host scripts at its start, and every one starts
+    # in the same state. The self-test's own tests set the marker in a
+    # registry or prefix of their own.
+    WINEPREFIX="$first" "$loader" reg add 'HKCU\Software\Wine' /v OrnivoxTestedLXUtils /t REG_DWORD /d 1 /f \
+      </dev/null >/dev/null 2>&1 || fail "the self-test's marker could not be set in $first"
     WINEPREFIX="$first" timeout 60 "$wineserver" -w || fail "the wineserver of $first did not end"
     [ -f "$first/system.reg" ] || fail "wineboot made no prefix in $first"
     say "prefix $1 made"
