@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "OrnLX/OrnLXRegistry.h"
+#include "OrnLX/OrnLXUtils/DataFolders.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "OrnLX/OrnLXUtils/HostShell.h"
 #include "OrnLX/OrnLXUtils/NativeDirs.h"
@@ -348,15 +349,16 @@ TEST(RemoveNonEmptyDir, RefusesAFolderThatIsALinkAndKeepsItsTarget) {
 }
 
 // Tries to remove each folder given, after the host's home and the drive C
-// root are known; from then on every script fails before it runs (the
-// temporary folder is off drive Z), so a target that is not refused shows as
-// that failure and nothing is removed. Prints one line per folder.
+// root are known; from then on every script fails before it runs (the data
+// folder, and with it the temporary folder, is the working folder on drive
+// C; each refusal's report goes there too), so a target that is not refused
+// shows as that failure and nothing is removed. Prints one line per folder.
 ORN_TEST_CHILD(RemoveDangerousTargets) {
   Orn::GetExpandedHomeDir();
   const DWORD drives = ::GetLogicalDrives();
   for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
     if (drives & (1u << (letter - L'A'))) Orn::ConvertQualifiedDosPath(String(1, letter) + L":\\");
-  ::SetEnvironmentVariableW(L"TMPDIR", L"scripts-off-drive-z");
+  Orn::SetLocalAppDataDir(OrnTest::CurrentFolder());
   String text;
   for (const String& folder : args) {
     try {
