@@ -310,6 +310,20 @@ INSTANTIATE_TEST_SUITE_P(Routes, ScriptProgress,
                                                                                           : "DisplayFactory");
                          });
 
+// Runs a script long enough for its indicator to show, then answers.
+ORN_TEST_CHILD(RunLongScript) {
+  OrnTest::WriteChildOutput(RunScript(L"Long", L"sleep 0.4\necho done"));
+  return 0;
+}
+
+// Test programs are console programs, yet like the launcher (a GUI program)
+// they write no indicator lines: a child's output is its answer.
+TEST(ScriptProgressInAChild, LeavesTheChildsOutputAlone) {
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"RunLongScript"));
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.output, "done\n");
+}
+
 // --- Outside values ------------------------------------------------------------
 
 // Names that the shell would run or split if they were not quoted; the
