@@ -7,6 +7,7 @@
 #include "UnitList.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
+#include "runtime/Thread.h"
 #include "runtime/WinApi.h"
 #include "support/TestChild.h"
 #include "support/TestRegistryRedirect.h"
@@ -28,6 +29,10 @@ void SayStarted(const wchar_t* programPath) {
 
 int wmain(int argc, wchar_t** argv) {
   if (!OrnTest::SelectsChild(argc, argv)) SayStarted(argv[0]);
+  // A console program only so that its output can be read: like the
+  // launcher, it writes no progress lines (a child's output is its answer,
+  // and a slow host script would show one).
+  Rtl::IsConsole = false;
   int exitCode = 0;
   // A child that the parent prepared a registry for reads it from the start.
   OrnTest::ApplyRegistryRedirect();

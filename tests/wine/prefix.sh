@@ -7,6 +7,10 @@
 # its services and its desktop, started with their output on /dev/null (a
 # process that inherits ctest's pipe keeps ctest waiting). SESSION/ready
 # marks it up; SESSION/prefixes/NAME.server holds each server's id.
+# SESSION/home is the host home of everything the session runs: Wine writes
+# its menus there and links the prefix's user folders to it, and the
+# programs under test keep their data folder below it, so no run touches
+# the real home of the user who runs the tests.
 #
 # The session belongs to the process that ran setup (ctest). While that
 # process lives, another setup in the same build folder refuses and another
@@ -17,6 +21,7 @@ action=$1 session=$2 loader=$3
 shift 3
 wineserver="$(dirname "$loader")/wineserver"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export HOME="$session/home"
 
 started=$(date +%s)
 say() { echo "wine.$action: [$(($(date +%s) - started)) s] $*"; }
@@ -168,8 +173,8 @@ case "$action" in
     echo "$me" >"$session/owner"
     exec 9>&-
 
-    rm -rf "$session/prefixes"
-    mkdir -p "$session/prefixes"
+    rm -rf "$session/prefixes" "$session/home"
+    mkdir -p "$session/prefixes" "$session/home"
     start_xvfb
     DISPLAY="$(cat "$session/display")"
     export DISPLAY

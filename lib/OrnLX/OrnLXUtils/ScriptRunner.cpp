@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "OrnLX/OrnLXCRC32.h"
+#include "OrnLX/OrnLXClasses/Flash.h"
 #include "OrnLX/OrnLXClasses/TextFile.h"
 #include "OrnLX/OrnLXRegistry.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
@@ -46,11 +47,6 @@ constexpr DWORD kPollMs = 10;
 bool gShellTested = false;
 bool gShellTesting = false;
 bool gPathExtDone = false;
-
-TScriptProgressFactory& ProgressFactory() {
-  static TScriptProgressFactory factory;
-  return factory;
-}
 
 // Ends the process at once: a host that cannot run scripts leaves the
 // program nothing sensible to do, finalisation included.
@@ -153,18 +149,30 @@ bool ScriptEnded(const String& finalFile, const String& outputFile) {
 void WaitForScript(DWORD start, const Rtl::UniqueChangeNotification& change, const String& name,
                    const String& progressText, const String& finalFile, const String& outputFile) {
   ::Sleep(1);
-  std::shared_ptr<IFlashCore> progress;
+  IFlashPtr progress;
   while (!ScriptEnded(finalFile, outputFile)) {
     Pause(change, kPollMs);
     if (TicksSince(start) > kProgressAfterMs) {
-      progress = CreateScriptProgress(
-          progressText.empty() ? Rtl::Format(Rtl::LoadResString(IDS_ORN_RUNNING_SCRIPT), {name}) : progressText);
+      // Made afresh each pass, as the class library's runner does; the new
+      // one joins before the old one goes, so the wait stays open.
+      progress = CreateCancellableFlash(
+          progressText.empty() ? Rtl::Format(Rtl::LoadResString(IDS_ORN_RUNNING_SCRIPT), {name}) : progressText,
+          /*total=*/0);
       ::Sleep(50);
-      if (progress) progress->CheckCancel();
+      progress->CheckCancel();
       ::Sleep(75);
     }
     if (progress) progress->CheckCancel();
   }
+}
+
+// Deletes the script's files and folder, ignoring failures.
+void RemoveScriptFolder(const String& folder, const String& scriptFile, const String& outputFile,
+                        const String& finalFile) {
+  DeleteFileLong(scriptFile);
+  DeleteFileLong(outputFile);
+  DeleteFileLong(finalFile);
+  RemoveDirLong(folder);
 }
 
 String ReadIfExists(const String& path, const Rtl::TEncoding* encoding) {
@@ -264,17 +272,6 @@ void CheckRemovableNativePath(const String& folder, const String& native) {
 
 }  // namespace
 
-std::shared_ptr<IFlashCore> CreateScriptProgress(const String& text) {
-  const TScriptProgressFactory& factory = ProgressFactory();
-  return factory ? factory(text) : nullptr;
-}
-
-TScriptProgressFactory SetScriptProgressFactory(TScriptProgressFactory factory) {
-  TScriptProgressFactory before = std::move(ProgressFactory());
-  ProgressFactory() = std::move(factory);
-  return before;
-}
-
 void Wine_RunScript(const String& name, const String& script, const String& progressText, String& output) {
   const DWORD start = ::GetTickCount();
   Check(IsWine(), L"Internal Error: Can only run script under Wine.");
@@ -301,7 +298,14 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
       ::FindFirstChangeNotificationW(folder.c_str(), /*bWatchSubtree=*/FALSE, FILE_NOTIFY_CHANGE_FILE_NAME));
   RunProcessAndCheck(commandLine, String(), SW_SHOWNORMAL, NORMAL_PRIORITY_CLASS, String(), String(), nullptr,
                      String());
-  WaitForScript(start, change, name, progressText, finalFile, outputFile);
+  try {
+    WaitForScript(start, change, name, progressText, finalFile, outputFile);
+  } catch (...) {
+    // Cancelled: nothing names the folder, so it goes now. A script that
+    // runs on only fails to write its marker.
+    RemoveScriptFolder(folder, scriptFile, outputFile, finalFile);
+    throw;
+  }
 
   const String exitStatus = EarlyExitStatus(finalFile);
   if (!ScriptEnded(finalFile, outputFile) || !exitStatus.empty())
@@ -311,10 +315,7 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
   output.clear();
   ReadTextFile(outputFile, Rtl::TEncoding::UTF8(), output);
 
-  DeleteFileLong(scriptFile);
-  DeleteFileLong(outputFile);
-  DeleteFileLong(finalFile);
-  RemoveDirLong(folder);
+  RemoveScriptFolder(folder, scriptFile, outputFile, finalFile);
 }
 
 void RemoveNonEmptyDir(const String& folder) {

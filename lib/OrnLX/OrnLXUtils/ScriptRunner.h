@@ -5,10 +5,6 @@
 // make Wine find the host shell (PATHEXT).
 #pragma once
 
-#include <functional>
-#include <memory>
-
-#include "OrnLX/OrnLXUtils/FlashCore.h"
 #include "runtime/Types.h"
 
 namespace Orn {
@@ -20,9 +16,10 @@ using Rtl::String;
 // script of a process is preceded by the shell test ("echo abc"): a host
 // without a working shell, or Chrome OS, gets a message box captioned
 // "Ornivox Error" and the process ends at once with exit code 0. After
-// 275 ms the display of CreateScriptProgress (progressText, or
+// 275 ms a cancellable progress indicator (progressText, or
 // "Running script "<name>"..." when that is empty) may cancel the wait:
-// whatever its CheckCancel raises passes on. A script that ends before its
+// whatever its CheckCancel raises passes on, and the script's folder is
+// removed (the script itself may run on). A script that ends before its
 // last line (exit, a syntax error, a signal) raises EExtraInfoException
 // "Internal Error: The script "<name>" failed to complete within a timely
 // manner." with the command line, script, exit status and output as ExtraInfo.
@@ -30,7 +27,8 @@ using Rtl::String;
 // later scripts on Chrome OS "Internal Error: cannot run script "<name>" on
 // Chrome OS."; a temporary folder off drive Z "Internal Error: Temp Path is
 // not on Z: drive (<folder>)."; the process runner's errors pass on. The
-// script's folder is removed on success and left behind otherwise.
+// script's folder is removed on success and on a cancel, and left behind
+// for an early end (its report names the files).
 void Wine_RunScript(const String& name, const String& script, const String& progressText, String& output);
 
 // Removes the folder (a DOS path) with all its contents through the host
@@ -52,12 +50,5 @@ void SetEnvVar(const String& name, const String& value, bool persist, bool broad
 // process and under HKCU\Environment, so that Wine starts a host program
 // named without an extension.
 void EnsurePathExtDot();
-
-// The cancellable progress display of a script that runs long: made by the
-// installed factory, or none. Its CheckCancel is called while the script runs.
-using TScriptProgressFactory = std::function<std::shared_ptr<IFlashCore>(const String& text)>;
-std::shared_ptr<IFlashCore> CreateScriptProgress(const String& text);
-// Installs the factory (an empty one shows no display) and gives the one before.
-TScriptProgressFactory SetScriptProgressFactory(TScriptProgressFactory factory);
 
 }  // namespace Orn

@@ -8,11 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "OrnLX/OrnLXClasses/Flash.h"
 #include "OrnLX/OrnLXRegistry.h"
+#include "core/OrnClasses/StringList.h"
+#include "OrnLX/OrnLXUtils/DataFolders.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/FileEnumeration.h"
 #include "OrnLX/OrnLXUtils/HostShell.h"
 #include "OrnLX/OrnLXUtils/NativeDirs.h"
 #include "OrnLX/OrnLXUtils/PathConversion.h"
+#include "OrnLX/OrnLXUtils/PleaseWait.h"
 #include "OrnLX/OrnLXUtils/ScriptRunner.h"
 #include "OrnLX/OrnLXUtils/Strings.h"
 #include "OrnLX/OrnLXUtils/TempFolders.h"
@@ -174,33 +179,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- The progress display -----------------------------------------------------
 
-// A display of the test's own: records its texts and cancels on request.
-struct TestDisplay : Orn::IFlashCore {
-  std::vector<String>* Texts = nullptr;
-  int* Checks = nullptr;
-  int CancelAfter = 0;
+// A display of the test's own: writes down the texts it is shown and cancels
+// from the given check on, as a user's cancel would (the silent abort).
+class TTestDisplay : public Orn::IFlashExtender {
+ public:
+  TTestDisplay(std::vector<String>& texts, int& checks, int cancelAt)
+      : FTexts(texts), FChecks(checks), FCancelAt(cancelAt) {}
+  void PictureChanged(const Orn::TPicture*) override {}
+  void MessageChanged(const String& message, int) override { FTexts.push_back(message); }
+  void ProgressChanged(int, int, int) override {}
   void CheckCancel() override {
-    if (++*Checks >= CancelAfter) throw Rtl::EAbort(L"Operation aborted");
+    if (++FChecks >= FCancelAt) Rtl::Abort();
   }
+  bool SupportsCancel() override { return true; }
+
+ private:
+  std::vector<String>& FTexts;
+  int& FChecks;
+  int FCancelAt;
 };
 
-class ScriptProgress : public ::testing::Test {
+// The two ways a host program shows indicators: one display for the thread,
+// or a factory that gives each indicator its own.
+enum class TDisplayRoute { ThreadDisplay, DisplayFactory };
+
+void PrintTo(TDisplayRoute route, std::ostream* os) {
+  *os << (route == TDisplayRoute::ThreadDisplay ? "ThreadDisplay" : "DisplayFactory");
+}
+
+class ScriptProgress : public ::testing::TestWithParam<TDisplayRoute> {
  protected:
-  void Install(int cancelAfter) {
+  void Install(int cancelAt) {
     // The process's shell test first: under load it may take long enough to
-    // show a display of its own.
+    // show an indicator of its own.
     RunScript(L"Warm", L"echo abc");
-    FBefore = Orn::SetScriptProgressFactory([this, cancelAfter](const String& text) {
-      Texts.push_back(text);
-      auto display = std::make_shared<TestDisplay>();
-      display->Texts = &Texts;
-      display->Checks = &Checks;
-      display->CancelAfter = cancelAfter;
-      return std::shared_ptr<Orn::IFlashCore>(display);
-    });
+    if (GetParam() == TDisplayRoute::ThreadDisplay) {
+      Orn::ThreadFlashExtender() = std::make_shared<TTestDisplay>(Texts, Checks, cancelAt);
+    } else {
+      Orn::OnCreateFlashExtender() = [this, cancelAt](bool cancellable, Orn::IFlashExtenderPtr& extender) {
+        EXPECT_TRUE(cancellable);
+        auto display = std::make_shared<TTestDisplay>(Texts, Checks, cancelAt);
+        FMade.push_back(display);
+        extender = display;
+      };
+    }
   }
   void TearDown() override {
-    Orn::SetScriptProgressFactory(FBefore);
+    Orn::ThreadFlashExtender().reset();
+    Orn::OnCreateFlashExtender() = nullptr;
     // Ends the script that waits for it.
     OrnTest::WriteFileBytes(Folder.DosPath() + L"stop", "");
   }
@@ -208,39 +234,94 @@ class ScriptProgress : public ::testing::Test {
   String NeverEnding() const {
     return L"while [ ! -e \"" + Orn::ShellQuote(Folder.NativePath()) + L"stop\" ]; do sleep 0.05; done";
   }
+  // The texts shown, without the thread display's empty one for "no
+  // indicator left".
+  std::vector<String> Shown() const {
+    std::vector<String> shown;
+    for (const String& text : Texts)
+      if (!text.empty()) shown.push_back(text);
+    return shown;
+  }
+  // Whether every indicator of the run has gone: the thread display was
+  // last told that none is left, each factory display was let go.
+  bool IndicatorsGone() const {
+    if (GetParam() == TDisplayRoute::ThreadDisplay) return !Texts.empty() && Texts.back().empty();
+    for (const std::weak_ptr<TTestDisplay>& display : FMade)
+      if (!display.expired()) return false;
+    return !FMade.empty();
+  }
+  // The script folders of that name and text in the temporary folder.
+  static std::vector<String> ScriptFolders(const String& name, const String& script) {
+    const String prefix = name + L"_" + Rtl::IntToHex(Orn::StringCRC32(script), 8) + L"_";
+    Orn::TOrnStringList list;
+    Orn::ListFolders(Orn::GetTempDir(), list);
+    std::vector<String> found;
+    for (const String& folder : list)
+      if (Orn::StartsText(folder.substr(folder.rfind(L'\\') + 1), prefix)) found.push_back(folder);
+    return found;
+  }
 
   OrnTest::HostTempFolder Folder;
   std::vector<String> Texts;
   int Checks = 0;
 
  private:
-  Orn::TScriptProgressFactory FBefore;
+  std::vector<std::weak_ptr<TTestDisplay>> FMade;
 };
 
-TEST_F(ScriptProgress, CancelsAScriptThatNeverEnds) {
-  Install(/*cancelAfter=*/3);
+TEST_P(ScriptProgress, CancelsAScriptThatNeverEndsAndRemovesItsFolder) {
+  Install(/*cancelAt=*/3);
+  const String script = NeverEnding();
   const DWORD start = ::GetTickCount();
-  String output;
-  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_RunScript(L"Forever", NeverEnding(), L"", output); }),
+  String output = L"untouched";
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_RunScript(L"Forever", script, L"", output); }),
             L"EAbort: Operation aborted");
   EXPECT_GE(::GetTickCount() - start, 275u);
-  ASSERT_FALSE(Texts.empty());
-  for (const String& text : Texts) EXPECT_EQ(text, L"Running script \"Forever\"...");
+  EXPECT_EQ(output, L"untouched");
+  const std::vector<String> shown = Shown();
+  ASSERT_FALSE(shown.empty());
+  for (const String& text : shown) EXPECT_EQ(text, L"Running script \"Forever\"...");
   EXPECT_EQ(Checks, 3);
+  EXPECT_TRUE(IndicatorsGone());
+  EXPECT_EQ(Orn::PleaseWaitDepth(), 0);
+  EXPECT_EQ(ScriptFolders(L"Forever", script), std::vector<String>{});
 }
 
-TEST_F(ScriptProgress, ShowsTheCallersTextInstead) {
-  Install(/*cancelAfter=*/1);
+TEST_P(ScriptProgress, ShowsTheCallersTextInstead) {
+  Install(/*cancelAt=*/1);
   String output;
   EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_RunScript(L"Forever", NeverEnding(), L"Asking the host", output); }),
             L"EAbort: Operation aborted");
-  EXPECT_EQ(Texts, std::vector<String>{L"Asking the host"});
+  EXPECT_EQ(Shown(), std::vector<String>{L"Asking the host"});
 }
 
-TEST_F(ScriptProgress, AScriptThatEndsMeanwhileGivesItsOutput) {
-  Install(/*cancelAfter=*/1000000);
+TEST_P(ScriptProgress, AScriptThatEndsMeanwhileGivesItsOutput) {
+  Install(/*cancelAt=*/1000000);
   EXPECT_EQ(RunScript(L"Slow", L"sleep 0.5\necho abc"), L"abc\n");
-  EXPECT_FALSE(Texts.empty());
+  EXPECT_FALSE(Shown().empty());
+  EXPECT_TRUE(IndicatorsGone());
+  EXPECT_EQ(Orn::PleaseWaitDepth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ScriptProgress,
+                         ::testing::Values(TDisplayRoute::ThreadDisplay, TDisplayRoute::DisplayFactory),
+                         [](const auto& info) {
+                           return std::string(info.param == TDisplayRoute::ThreadDisplay ? "ThreadDisplay"
+                                                                                          : "DisplayFactory");
+                         });
+
+// Runs a script long enough for its indicator to show, then answers.
+ORN_TEST_CHILD(RunLongScript) {
+  OrnTest::WriteChildOutput(RunScript(L"Long", L"sleep 0.4\necho done"));
+  return 0;
+}
+
+// Test programs are console programs, yet like the launcher (a GUI program)
+// they write no indicator lines: a child's output is its answer.
+TEST(ScriptProgressInAChild, LeavesTheChildsOutputAlone) {
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"RunLongScript"));
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.output, "done\n");
 }
 
 // --- Outside values ------------------------------------------------------------
@@ -348,15 +429,16 @@ TEST(RemoveNonEmptyDir, RefusesAFolderThatIsALinkAndKeepsItsTarget) {
 }
 
 // Tries to remove each folder given, after the host's home and the drive C
-// root are known; from then on every script fails before it runs (the
-// temporary folder is off drive Z), so a target that is not refused shows as
-// that failure and nothing is removed. Prints one line per folder.
+// root are known; from then on every script fails before it runs (the data
+// folder, and with it the temporary folder, is the working folder on drive
+// C; each refusal's report goes there too), so a target that is not refused
+// shows as that failure and nothing is removed. Prints one line per folder.
 ORN_TEST_CHILD(RemoveDangerousTargets) {
   Orn::GetExpandedHomeDir();
   const DWORD drives = ::GetLogicalDrives();
   for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
     if (drives & (1u << (letter - L'A'))) Orn::ConvertQualifiedDosPath(String(1, letter) + L":\\");
-  ::SetEnvironmentVariableW(L"TMPDIR", L"scripts-off-drive-z");
+  Orn::SetLocalAppDataDir(OrnTest::CurrentFolder());
   String text;
   for (const String& folder : args) {
     try {
