@@ -61,6 +61,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlistCase{"EmptyFile", "", L"A", L""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The property list of a wrapper deep in the host's folders.
+TEST(PlistLongPath, IsReadBeyondMaxPath) {
+  OrnTest::TempFolder folder;
+  const String path = OrnTest::MakeLongFolder(folder.Path()) + L"Info.plist";
+  ASSERT_GE(path.size(), static_cast<std::size_t>(MAX_PATH));
+  OrnTest::WriteFileBytes(path, Plist("<key>A</key>\n<string>deep</string>\n"));
+  EXPECT_EQ(Orn::ReadPlistString(path, L"A"), L"deep");
+}
+
 TEST(PlistMissing, RaisesTheInternalErrorWithTheExistenceReport) {
   OrnTest::TempFolder folder;
   const String path = folder / L"Missing.plist";

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "OrnLX/OrnLXUtils/Unit.h"
 #include "OrnLX/OrnLXUtils/Wineskin.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
@@ -32,14 +33,18 @@ String Ask() {
 }
 
 // Each argument is a step: a WINEPREFIX value to ask with ("--unset" for
-// none), "--forget" (the kept answer), "--delete=FILE", "--hold=FILE" (open
-// without sharing) or "--release" (the held files). Prints one line per question.
+// none), "--forget" (the kept answer), "--restart-unit" (the utility unit's
+// shutdown and start), "--delete=FILE", "--hold=FILE" (open without sharing)
+// or "--release" (the held files). Prints one line per question.
 ORN_TEST_CHILD(AskWineskinInfo) {
   std::vector<Rtl::UniqueHandle> held;
   String output;
   for (const String& step : args) {
     if (step == L"--forget") {
       Orn::OrnLXUtils::ForgetWineskinInfo();
+    } else if (step == L"--restart-unit") {
+      Orn::OrnLXUtils::Finalize();
+      Orn::OrnLXUtils::Initialize();
     } else if (StartsWith(step, L"--delete=")) {
       ::DeleteFileW(step.substr(9).c_str());
     } else if (StartsWith(step, L"--hold=")) {
@@ -156,14 +161,17 @@ TEST(WineskinInfoOnAMac, AnswersAsTheWrapperIsMade) {
   }
 }
 
+// The unit's shutdown forgets the answer too.
 TEST(WineskinInfoOnAMac, KeepsTheFirstAnswerUntilForgotten) {
   WrapperTrees trees;
   trees.Make(L"W", kPlist, true, kVersion);
   const String prefix = trees.Native(L"W") + kPrefix;
   const String versionFile = trees.Dos(L"W") + L"Vantrel.app\\Contents\\SharedSupport\\wine\\version";
   const String answer = L"true|" + trees.Native(L"W") + L"Vantrel.app|2.9.1|";
-  EXPECT_EQ(trees.AskOnMac({prefix, L"--delete=" + versionFile, prefix, L"--unset", L"--forget", prefix}),
-            answer + L"wine-8.0.1\n" + answer + L"wine-8.0.1\n" + answer + L"wine-8.0.1\n" + answer);
+  EXPECT_EQ(trees.AskOnMac({prefix, L"--delete=" + versionFile, prefix, L"--unset", L"--forget", prefix,
+                            L"--restart-unit", L"--unset"}),
+            answer + L"wine-8.0.1\n" + answer + L"wine-8.0.1\n" + answer + L"wine-8.0.1\n" + answer + L"\n" +
+                L"false|||");
 }
 
 // A version source that cannot be read passes its error on; nothing is
