@@ -440,14 +440,7 @@ ORN_TEST_CHILD(RemoveDangerousTargets) {
     if (drives & (1u << (letter - L'A'))) Orn::ConvertQualifiedDosPath(String(1, letter) + L":\\");
   Orn::SetLocalAppDataDir(OrnTest::CurrentFolder());
   String text;
-  for (const String& folder : args) {
-    try {
-      Orn::RemoveNonEmptyDir(folder);
-      text += L"removed\n";
-    } catch (const Rtl::Exception& e) {
-      text += String(e.ClassName()) + L": " + e.Message() + L"\n";
-    }
-  }
+  for (const String& folder : args) text += RaisedClassAndMessage([&] { Orn::RemoveNonEmptyDir(folder); }) + L"\n";
   OrnTest::WriteChildOutput(text);
   return 0;
 }
