@@ -230,9 +230,13 @@ class ScriptProgress : public ::testing::TestWithParam<TDisplayRoute> {
     // Ends the script that waits for it.
     OrnTest::WriteFileBytes(Folder.DosPath() + L"stop", "");
   }
-  // Waits on the host until the test lets it go.
+  // Waits on the host until the test lets it go. The test's folder going
+  // ends it too: the fixture deletes it right after writing "stop", maybe
+  // before the script looked again, and a script left polling for a file in
+  // a deleted folder would run for ever.
   String NeverEnding() const {
-    return L"while [ ! -e \"" + Orn::ShellQuote(Folder.NativePath()) + L"stop\" ]; do sleep 0.05; done";
+    const String folder = Orn::ShellQuote(Folder.NativePath());
+    return L"while [ -d \"" + folder + L"\" ] && [ ! -e \"" + folder + L"stop\" ]; do sleep 0.05; done";
   }
   // The texts shown, without the thread display's empty one for "no
   // indicator left".
