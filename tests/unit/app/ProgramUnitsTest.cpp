@@ -79,19 +79,13 @@ void PrintTo(const UnhandledCase& c, std::ostream* os) { *os << c.name; }
 
 class ProgramEnd : public ::testing::TestWithParam<UnhandledCase> {};
 
-// A hang guard. A child that raises writes its first exception report,
-// which names frames from the test program's 30 MB of debug information:
-// 15 to 20 s on the loaded 2-core build machine, where 30 s was too little.
-constexpr DWORD kChildLimitMs = 120000;
-
 TEST_P(ProgramEnd, ShowsTheErrorAndShutsDownTheStartedUnits) {
   const UnhandledCase& c = GetParam();
   OrnTest::TempFolder folder;
   const String log = folder / L"log.txt";
 
   const OrnTest::MessageBoxSeen seen =
-      OrnTest::RunAndAnswerMessageBox(OrnTest::ChildCommandLine(L"RunStandInUnits", {Rtl::Utf8ToWide(c.name), log}),
-                                      kChildLimitMs);
+      OrnTest::RunAndAnswerMessageBox(OrnTest::ChildCommandLine(L"RunStandInUnits", {Rtl::Utf8ToWide(c.name), log}));
 
   ASSERT_TRUE(seen.exited);
   ASSERT_EQ(seen.shown, c.boxShown) << Rtl::WideToUtf8(seen.text);

@@ -482,7 +482,7 @@ TEST(RemoveNonEmptyDir, RefusesDangerousTargetsWithoutRunningAScript) {
   // A harmless folder shows that scripts no longer run in the child.
   args.push_back(L"Z:\\tmp\\no-such-folder-of-the-test");
   const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
-      OrnTest::ChildCommandLine(L"RemoveDangerousTargets", args), 60000, workingFolder.Path());
+      OrnTest::ChildCommandLine(L"RemoveDangerousTargets", args), OrnTest::kHangGuardMs, workingFolder.Path());
   ASSERT_EQ(result.exitCode, 0u) << result.output;
   const std::vector<String> lines = Lines(Rtl::Utf8ToWide(result.output));
   ASSERT_EQ(lines.size(), targets.size() + 1) << result.output;
