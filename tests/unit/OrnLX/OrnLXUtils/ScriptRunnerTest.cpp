@@ -273,7 +273,7 @@ class ScriptProgress : public ::testing::TestWithParam<TDisplayRoute> {
   std::vector<std::weak_ptr<TTestDisplay>> FMade;
 };
 
-TEST_P(ScriptProgress, CancelsAScriptThatNeverEndsAndRemovesItsFolder) {
+TEST_P(ScriptProgress, CancelsAScriptThatNeverEndsAndLeavesItsFolderToTheCleanUp) {
   Install(/*cancelAt=*/3);
   const String script = NeverEnding();
   const DWORD start = ::GetTickCount();
@@ -288,7 +288,9 @@ TEST_P(ScriptProgress, CancelsAScriptThatNeverEndsAndRemovesItsFolder) {
   EXPECT_EQ(Checks, 3);
   EXPECT_TRUE(IndicatorsGone());
   EXPECT_EQ(Orn::PleaseWaitDepth(), 0);
-  EXPECT_EQ(ScriptFolders(L"Forever", script), std::vector<String>{});
+  // The script may still write into it; the temporary folders' clean-up
+  // takes it at the process's end.
+  EXPECT_EQ(ScriptFolders(L"Forever", script).size(), 1u);
 }
 
 TEST_P(ScriptProgress, ShowsTheCallersTextInstead) {
