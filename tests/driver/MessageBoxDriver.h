@@ -6,6 +6,7 @@
 
 #include "runtime/Types.h"
 #include "runtime/WinApi.h"
+#include "support/TestHangGuard.h"
 
 namespace OrnTest {
 
@@ -19,7 +20,7 @@ struct MessageBoxSeen {
 
 // Starts commandLine and answers the first message box with OK. When the
 // process ends without a box, shown stays false. Gives up after timeoutMs.
-MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD timeoutMs = 30000,
+MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD timeoutMs = kHangGuardMs,
                                       const Rtl::String& workingFolder = {});
 
 // What was seen as the command-line face records it (--record): UTF-8 lines

@@ -10,6 +10,7 @@
 #include "runtime/Unique.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
+#include "support/TestHangGuard.h"
 #include "support/TestHostShell.h"
 
 namespace OrnTest {
@@ -20,7 +21,9 @@ constexpr const wchar_t* kMarkerKey = L"Software\\Wine";
 constexpr const wchar_t* kMarkerValue = L"OrnivoxTestedLXUtils";
 constexpr const char* kSwVersStandIn =
     "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n";
-constexpr unsigned kLauncherRunMs = 180000;
+// The hang guard; the driver inside gives up first, so that its record
+// says which box it was still waiting for.
+constexpr unsigned kLauncherRunMs = kHangGuardMs;
 
 Rtl::String UniqueTreeName() {
   static LONG counter = 0;

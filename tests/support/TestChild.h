@@ -7,6 +7,7 @@
 
 #include "runtime/Types.h"
 #include "runtime/WinApi.h"
+#include "support/TestHangGuard.h"
 
 namespace OrnTest {
 
@@ -50,7 +51,7 @@ struct ProcessResult {
 };
 
 // Starts a command line and waits for it (at most timeoutMs), collecting its output.
-ProcessResult RunAndCapture(const String& commandLine, DWORD timeoutMs = 60000,
+ProcessResult RunAndCapture(const String& commandLine, DWORD timeoutMs = kHangGuardMs,
                             const String& workingFolder = {});
 
 }  // namespace OrnTest

@@ -4,6 +4,7 @@
 
 #include "runtime/WinApi.h"
 #include "support/TestChild.h"
+#include "support/TestHangGuard.h"
 
 // Args: path, name of the event to set once the file is open, name of the
 // event that ends the hold.
@@ -16,7 +17,7 @@ ORN_TEST_CHILD(HoldFileWithoutSharing) {
   Rtl::UniqueHandle release(::OpenEventW(SYNCHRONIZE, FALSE, args[2].c_str()));
   if (!ready || !release) return 4;
   ::SetEvent(ready.get());
-  return ::WaitForSingleObject(release.get(), 120000) == WAIT_OBJECT_0 ? 0 : 5;
+  return ::WaitForSingleObject(release.get(), OrnTest::kHangGuardMs) == WAIT_OBJECT_0 ? 0 : 5;
 }
 
 namespace OrnTest {
@@ -47,7 +48,7 @@ FileHeldByChild::FileHeldByChild(const String& path) {
   FChild = Rtl::UniqueProcessInfo::Adopt(info);
 
   const HANDLE waitFor[] = {ready.get(), FChild.Process.get()};
-  if (::WaitForMultipleObjects(2, waitFor, FALSE, 60000) != WAIT_OBJECT_0) {
+  if (::WaitForMultipleObjects(2, waitFor, FALSE, kHangGuardMs) != WAIT_OBJECT_0) {
     ::SetEvent(FRelease.get());
     throw std::runtime_error("the file holder did not open the file");
   }
@@ -55,7 +56,7 @@ FileHeldByChild::FileHeldByChild(const String& path) {
 
 FileHeldByChild::~FileHeldByChild() {
   ::SetEvent(FRelease.get());
-  ::WaitForSingleObject(FChild.Process.get(), 60000);
+  ::WaitForSingleObject(FChild.Process.get(), kHangGuardMs);
 }
 
 }  // namespace OrnTest

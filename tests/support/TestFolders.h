@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/Types.h"
+#include "support/TestHangGuard.h"
 
 namespace OrnTest {
 
@@ -49,7 +50,7 @@ String CurrentFolder();
 
 // Waits until the file exists (host programs write without telling us);
 // false when it did not appear within timeoutMs.
-bool WaitForFile(const String& path, unsigned timeoutMs = 20000);
+bool WaitForFile(const String& path, unsigned timeoutMs = kHangGuardMs);
 
 // Creates folders below base until the path passes 260 characters; answers
 // the deepest one, with a trailing backslash.

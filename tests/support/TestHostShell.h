@@ -5,6 +5,7 @@
 
 #include "runtime/Types.h"
 #include "support/TestFolders.h"
+#include "support/TestHangGuard.h"
 
 namespace OrnTest {
 
@@ -16,7 +17,7 @@ String ShellWord(const String& text);
 // Runs `/bin/sh -c command` with folder (a DOS path) as its working folder and
 // waits until it has finished (at most timeoutMs); answers its exit status.
 // Raises std::runtime_error when it cannot be started or does not finish in time.
-int RunHostCommand(const String& folder, const String& command, unsigned timeoutMs = 30000);
+int RunHostCommand(const String& folder, const String& command, unsigned timeoutMs = kHangGuardMs);
 
 // What the host command printed on its standard output, without the last
 // line break. Raises std::runtime_error when it fails or cannot be run.

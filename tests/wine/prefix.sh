@@ -142,10 +142,19 @@ start_prefix() {
   WINEPREFIX="$p" "$loader" wineboot </dev/null >>"$p.log" 2>&1 ||
     fail "wineboot in $p ended with status $?: $(tail -n 5 "$p.log")"
   WINEPREFIX="$p" "$loader" notepad </dev/null >>"$p.log" 2>&1 &
+  launch=$!
   i=0
   until keeper=$(process_of "$p" 'notepad\.exe') && has_notepad_window "$keeper"; do
+    if ! kill -0 "$launch" 2>/dev/null; then
+      status=0
+      wait "$launch" || status=$?
+      fail "notepad in $p ended with status $status before its window showed: $(tail -n 5 "$p.log")"
+    fi
     i=$((i + 1))
-    if [ $i -gt 120 ]; then fail "the desktop of $p did not start"; fi
+    if [ $i -gt 120 ]; then
+      fail "no notepad window of $p within 60 s (notepad process: ${keeper:-none});" \
+        "windows: $(xwininfo -root -children 2>/dev/null | grep -c '("')); log: $(tail -n 5 "$p.log")"
+    fi
     sleep 0.5
   done
   process_of "$p" '^[^ ]*/wineserver' >"$p.server" || fail "no wineserver runs for $p"

@@ -298,14 +298,9 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
       ::FindFirstChangeNotificationW(folder.c_str(), /*bWatchSubtree=*/FALSE, FILE_NOTIFY_CHANGE_FILE_NAME));
   RunProcessAndCheck(commandLine, String(), SW_SHOWNORMAL, NORMAL_PRIORITY_CLASS, String(), String(), nullptr,
                      String());
-  try {
-    WaitForScript(start, change, name, progressText, finalFile, outputFile);
-  } catch (...) {
-    // Cancelled: nothing names the folder, so it goes now. A script that
-    // runs on only fails to write its marker.
-    RemoveScriptFolder(folder, scriptFile, outputFile, finalFile);
-    throw;
-  }
+  // A cancel passes on and leaves the folder to the clean-up of temporary
+  // folders: the script may still be writing into it.
+  WaitForScript(start, change, name, progressText, finalFile, outputFile);
 
   const String exitStatus = EarlyExitStatus(finalFile);
   if (!ScriptEnded(finalFile, outputFile) || !exitStatus.empty())

@@ -19,7 +19,7 @@ using Rtl::String;
 // 275 ms a cancellable progress indicator (progressText, or
 // "Running script "<name>"..." when that is empty) may cancel the wait:
 // whatever its CheckCancel raises passes on, and the script's folder is
-// removed (the script itself may run on). A script that ends before its
+// left to the clean-up of temporary folders (the script may run on). A script that ends before its
 // last line (exit, a syntax error, a signal) raises EExtraInfoException
 // "Internal Error: The script "<name>" failed to complete within a timely
 // manner." with the command line, script, exit status and output as ExtraInfo.
@@ -27,8 +27,7 @@ using Rtl::String;
 // later scripts on Chrome OS "Internal Error: cannot run script "<name>" on
 // Chrome OS."; a temporary folder off drive Z "Internal Error: Temp Path is
 // not on Z: drive (<folder>)."; the process runner's errors pass on. The
-// script's folder is removed on success and on a cancel, and left behind
-// for an early end (its report names the files).
+// script's folder is removed on success only.
 void Wine_RunScript(const String& name, const String& script, const String& progressText, String& output);
 
 // Removes the folder (a DOS path) with all its contents through the host

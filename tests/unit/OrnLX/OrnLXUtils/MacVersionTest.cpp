@@ -85,7 +85,7 @@ TEST(MacVersionOnTheHost, ComesFromSwVers) {
 TEST(MacVersionOnTheHost, WithoutSwVersItIsNotAMac) {
   OrnTest::TempFolder workingFolder;
   const OrnTest::ProcessResult result =
-      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AskMacVersion"), 60000, workingFolder.Path());
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AskMacVersion"), OrnTest::kHangGuardMs, workingFolder.Path());
   EXPECT_EQ(result.output, "n/a\nn/a\nnot Mac");
 }
 
@@ -94,7 +94,7 @@ TEST(MacVersionOnTheHost, WithoutSwVersItIsNotAMac) {
 TEST(MacVersionOnTheHost, AFailedCheckIsAskedAgain) {
   OrnTest::TempFolder workingFolder;
   const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
-      OrnTest::ChildCommandLine(L"AskMacVersion", {L"fail-first"}), 60000, workingFolder.Path());
+      OrnTest::ChildCommandLine(L"AskMacVersion", {L"fail-first"}), OrnTest::kHangGuardMs, workingFolder.Path());
   EXPECT_EQ(result.output, "Exception\nn/a\nnot Mac");
 }
 

@@ -18,6 +18,7 @@
 #include "support/TestChild.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
+#include "support/TestHangGuard.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ struct Captured {
 };
 
 DWORD WaitAndGetExitCode(const Rtl::UniqueProcessInfo& process) {
-  EXPECT_EQ(::WaitForSingleObject(process.Process.get(), 60000), WAIT_OBJECT_0);
+  EXPECT_EQ(::WaitForSingleObject(process.Process.get(), OrnTest::kHangGuardMs), WAIT_OBJECT_0);
   DWORD exitCode = STILL_ACTIVE;
   ::GetExitCodeProcess(process.Process.get(), &exitCode);
   return exitCode;
@@ -442,7 +443,7 @@ TEST(AdoptStartedProcess, ARecordWithProcessHandleIsOwned) {
   EXPECT_EQ(adopted.Thread.get(), info.hThread);
   EXPECT_EQ(adopted.ProcessId, info.dwProcessId);
   EXPECT_EQ(adopted.ThreadId, info.dwThreadId);
-  ASSERT_EQ(::WaitForSingleObject(adopted.Process.get(), 60000), WAIT_OBJECT_0);
+  ASSERT_EQ(::WaitForSingleObject(adopted.Process.get(), OrnTest::kHangGuardMs), WAIT_OBJECT_0);
   DWORD exitCode = 0;
   EXPECT_TRUE(::GetExitCodeProcess(adopted.Process.get(), &exitCode));
   EXPECT_EQ(exitCode, 7u);

@@ -230,9 +230,13 @@ class ScriptProgress : public ::testing::TestWithParam<TDisplayRoute> {
     // Ends the script that waits for it.
     OrnTest::WriteFileBytes(Folder.DosPath() + L"stop", "");
   }
-  // Waits on the host until the test lets it go.
+  // Waits on the host until the test lets it go. The test's folder going
+  // ends it too: the fixture deletes it right after writing "stop", maybe
+  // before the script looked again, and a script left polling for a file in
+  // a deleted folder would run for ever.
   String NeverEnding() const {
-    return L"while [ ! -e \"" + Orn::ShellQuote(Folder.NativePath()) + L"stop\" ]; do sleep 0.05; done";
+    const String folder = Orn::ShellQuote(Folder.NativePath());
+    return L"while [ -d \"" + folder + L"\" ] && [ ! -e \"" + folder + L"stop\" ]; do sleep 0.05; done";
   }
   // The texts shown, without the thread display's empty one for "no
   // indicator left".
@@ -269,7 +273,7 @@ class ScriptProgress : public ::testing::TestWithParam<TDisplayRoute> {
   std::vector<std::weak_ptr<TTestDisplay>> FMade;
 };
 
-TEST_P(ScriptProgress, CancelsAScriptThatNeverEndsAndRemovesItsFolder) {
+TEST_P(ScriptProgress, CancelsAScriptThatNeverEndsAndLeavesItsFolderToTheCleanUp) {
   Install(/*cancelAt=*/3);
   const String script = NeverEnding();
   const DWORD start = ::GetTickCount();
@@ -284,7 +288,9 @@ TEST_P(ScriptProgress, CancelsAScriptThatNeverEndsAndRemovesItsFolder) {
   EXPECT_EQ(Checks, 3);
   EXPECT_TRUE(IndicatorsGone());
   EXPECT_EQ(Orn::PleaseWaitDepth(), 0);
-  EXPECT_EQ(ScriptFolders(L"Forever", script), std::vector<String>{});
+  // The script may still write into it; the temporary folders' clean-up
+  // takes it at the process's end.
+  EXPECT_EQ(ScriptFolders(L"Forever", script).size(), 1u);
 }
 
 TEST_P(ScriptProgress, ShowsTheCallersTextInstead) {
@@ -478,7 +484,7 @@ TEST(RemoveNonEmptyDir, RefusesDangerousTargetsWithoutRunningAScript) {
   // A harmless folder shows that scripts no longer run in the child.
   args.push_back(L"Z:\\tmp\\no-such-folder-of-the-test");
   const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
-      OrnTest::ChildCommandLine(L"RemoveDangerousTargets", args), 60000, workingFolder.Path());
+      OrnTest::ChildCommandLine(L"RemoveDangerousTargets", args), OrnTest::kHangGuardMs, workingFolder.Path());
   ASSERT_EQ(result.exitCode, 0u) << result.output;
   const std::vector<String> lines = Lines(Rtl::Utf8ToWide(result.output));
   ASSERT_EQ(lines.size(), targets.size() + 1) << result.output;

@@ -103,7 +103,8 @@ TEST(SelfTestFailure, ShowsClassMessageAndTraceAndEndsWithZero) {
   OrnTest::TempFolder workingFolder;
 
   const OrnTest::MessageBoxSeen seen =
-      OrnTest::RunAndAnswerMessageBox(OrnTest::ChildCommandLine(L"AfterStartup"), 120000, workingFolder.Path());
+      OrnTest::RunAndAnswerMessageBox(OrnTest::ChildCommandLine(L"AfterStartup"), OrnTest::kHangGuardMs,
+                                      workingFolder.Path());
 
   ASSERT_TRUE(seen.exited);
   ASSERT_TRUE(seen.shown);

@@ -189,8 +189,9 @@ TEST(WineskinInfoOffAMac, IsFalseWithEveryOutputEmpty) {
   WrapperTrees trees;
   trees.Make(L"W", kPlist, true, kVersion);
   OrnTest::TempFolder workingFolder;
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
-      OrnTest::ChildCommandLine(L"AskWineskinInfo", {trees.Native(L"W") + kPrefix}), 60000, workingFolder.Path());
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AskWineskinInfo", {trees.Native(L"W") + kPrefix}),
+                             OrnTest::kHangGuardMs, workingFolder.Path());
   EXPECT_EQ(result.output, "false|||\n");
 }
 

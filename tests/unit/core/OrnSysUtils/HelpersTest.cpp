@@ -8,6 +8,7 @@
 #include "runtime/Unique.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
+#include "support/TestHangGuard.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ TEST(WriteConsoleLine, RedirectedFileGetsThePreambleOnceThenUtf8Lines) {
     ASSERT_TRUE(::CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
                                  &startup, &info));
     Rtl::UniqueProcessInfo child = Rtl::UniqueProcessInfo::Adopt(info);
-    ASSERT_EQ(::WaitForSingleObject(child.Process.get(), 60000), WAIT_OBJECT_0);
+    ASSERT_EQ(::WaitForSingleObject(child.Process.get(), OrnTest::kHangGuardMs), WAIT_OBJECT_0);
     DWORD exitCode = 1;
     ::GetExitCodeProcess(child.Process.get(), &exitCode);
     ASSERT_EQ(exitCode, 0u);
