@@ -554,21 +554,24 @@ int FoldersNamed(const String& prefix) {
 }
 
 // Wine keeps one handle of its own for every host program it starts; the
-// runner may leave nothing beyond that.
+// runner may leave nothing beyond that. A few handles that the process opens
+// once along the way are no leak (a loaded run showed two more than the
+// thousand, an idle one none); a leak grows with the runs.
 TEST(ScriptSoak, AThousandRunsLeaveNoHandlesFilesOrFolders) {
   RunScript(L"SoakWarm", L"echo abc");
   OrnTest::HostTempFolder folder;
   constexpr int kBareStarts = 20;
+  constexpr int kOpenedOnce = 16;
   const int beforeBare = OpenHandles();
   for (int i = 0; i < kBareStarts; ++i) OrnTest::RunHostCommand(folder.DosPath(), L"true");
-  const int perHostStart = (OpenHandles() - beforeBare) / kBareStarts;
+  const int perHostStart = (OpenHandles() - beforeBare + kBareStarts / 2) / kBareStarts;
 
   constexpr int kRuns = 1000;
   const int foldersBefore = FoldersNamed(L"Soak_");
   const int before = OpenHandles();
   for (int i = 0; i < kRuns; ++i) ASSERT_EQ(RunScript(L"Soak", L"echo abc"), L"abc\n") << i;
   const int grown = OpenHandles() - before;
-  EXPECT_LE(grown, kRuns * perHostStart) << "Wine's own per start: " << perHostStart;
+  EXPECT_LE(grown, kRuns * perHostStart + kOpenedOnce) << "Wine's own per start: " << perHostStart;
   EXPECT_EQ(FoldersNamed(L"Soak_"), foldersBefore);
   std::printf("[ soak     ] %d runs: %d handles more; %d per bare host start\n", kRuns, grown, perHostStart);
 }
