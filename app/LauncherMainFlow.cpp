@@ -1,9 +1,12 @@
 #include "LauncherMainFlow.h"
 
+#include "InfoPlistPatch.h"
 #include "LauncherStrings.h"
 #include "OrnLX/OrnLXRegistry.h"
+#include "OrnLX/OrnLXUtils/PathConversion.h"
 #include "OrnLX/OrnLXUtils/PathHelpers.h"
 #include "OrnLX/OrnLXUtils/Process.h"
+#include "OrnLX/OrnLXUtils/Wineskin.h"
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -48,6 +51,15 @@ void StartProduct(const Rtl::String& productPath) {
                   /*userAccount=*/L"", /*password=*/L"", /*environment=*/nullptr, /*stdInputText=*/L"");
 }
 
+// The DOS path of the Info.plist of the wrapper around the prefix; empty
+// outside a wrapper or when the wrapper has none.
+Rtl::String WrapperInfoPlist() {
+  Rtl::String wineskinVersion, wineVersion, wrapperPath;
+  if (!Orn::Wine_GetWineskinInfo(wineskinVersion, wineVersion, wrapperPath)) return Rtl::String();
+  const Rtl::String plistPath = Orn::Wine_ConvertNativePathToDos(wrapperPath + kWrapperPlistSuffix);
+  return Orn::FileExistsLong(plistPath, /*FollowLink=*/true) ? plistPath : Rtl::String();
+}
+
 }  // namespace
 
 Rtl::String ProductFolder(const Rtl::String& productPath) {
@@ -68,8 +80,10 @@ void RunMainFlow() {
   const Rtl::String productPath = Orn::IncludeTrailingBackslash(installPath) + kProductFileName;
   if (!Orn::FileExistsLong(productPath, /*FollowLink=*/true)) RaiseNotFound(IDS_PRODUCT_FILE_NOT_FOUND, productPath);
 
-  // The wrapper's Info.plist is looked for and patched here once wrapper
-  // discovery exists; outside a wrapper the product starts straight away.
+  // Inside a Wineskin wrapper its Info.plist is made to name the product;
+  // anywhere else the product starts straight away.
+  const Rtl::String plistPath = WrapperInfoPlist();
+  if (!plistPath.empty()) PatchInfoPlist(productPath, plistPath);
 
   StartProduct(productPath);
 }

@@ -1,13 +1,10 @@
 #include "ProgramUnits.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
+#include "runtime/TypeInfo.h"
 #include "runtime/WinApi.h"
 
 namespace Launcher {
@@ -29,14 +26,7 @@ int ReportUnhandled() noexcept {
 
 }  // namespace
 
-Rtl::String StandardErrorClassName(const std::exception& error) {
-  // The type's name as the compiler records it is mangled ("St12length_error").
-  const char* mangled = typeid(error).name();
-  int status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> readable(
-      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-  return Rtl::Utf8ToWide(status == 0 && readable ? readable.get() : mangled);
-}
+Rtl::String StandardErrorClassName(const std::exception& error) { return Rtl::ReadableTypeName(typeid(error)); }
 
 void ShowUnhandledError(const Rtl::String& className, const Rtl::String& message) {
   const Rtl::String text = className + L": " + message;

@@ -1,24 +1,13 @@
 #!/bin/sh
-# Benchmark: launcher start to product start, Wineskin_Vantrel.exe against the
-# least possible launcher (one CreateProcessW), in the demo prefix with a
-# persistent wineserver, runs alternating. Prints the ratio of the medians.
-#   sh scripts/bench-launch.sh [RUNS]
+# Benchmark: launcher start to product start inside the demo wrapper,
+# Wineskin_Vantrel.exe against the least possible launcher (one
+# CreateProcessW), same prefix, persistent wineserver, runs alternating.
+# Warm runs (the self-test's marker set: the process's shell test, then one
+# sw_vers script for the launcher's question whether the host is a Mac) and
+# first runs (the marker removed: the self-test included). Prints the ratios
+# of the medians.
+#   sh scripts/bench-launch.sh [RUNS] [FIRST_RUNS]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-runs=${1:-31}
-sh "$root/scripts/install-deps.sh"
-sh "$root/scripts/build.sh" x86_64
-sh "$root/scripts/demo-prefix.sh" >/dev/null
-bin="$root/build/x86_64/bin"
-export WINEPREFIX="$root/build/demo/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-wineserver="$(dirname "$wine")/wineserver"
-xvfb-run -a sh -c "
-  \"$wineserver\" -p
-  \"$wine\" wineboot </dev/null >/dev/null 2>&1
-  \"$wine\" \"$bin/LaunchBenchmark.exe\" \"$bin/Wineskin_Vantrel.exe\" \"$bin/MinimalLauncher.exe\" \
-    'C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe' $runs
-  status=\$?
-  \"$wineserver\" -k
-  exit \$status
-"
+exec sh "$root/scripts/bench-in-wrapper.sh" LaunchBenchmark.exe @bin@/Wineskin_Vantrel.exe @bin@/MinimalLauncher.exe \
+  'C:\Program Files\Ornivox\Vantrel\Vantrel.exe' "${1:-31}" "${2:-7}"

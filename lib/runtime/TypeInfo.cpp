@@ -1,6 +1,12 @@
 #include "TypeInfo.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <limits>
+#include <memory>
+
+#include "TextConvert.h"
 
 namespace Rtl {
 
@@ -24,6 +30,14 @@ const TTypeInfo& IntegerTypeInfo() {
   static const TTypeInfo info{L"Integer", TTypeKind::tkInteger, std::numeric_limits<int>::min(),
                               std::numeric_limits<int>::max(), {}};
   return info;
+}
+
+String ReadableTypeName(const std::type_info& type) {
+  const char* mangled = type.name();
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> readable(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                             &std::free);
+  return Utf8ToWide(status == 0 && readable ? readable.get() : mangled);
 }
 
 }  // namespace Rtl

@@ -4,6 +4,7 @@
 // TypeInfoOf(E) declared beside them, found by argument-dependent lookup.
 #pragma once
 
+#include <typeinfo>
 #include <vector>
 
 #include "Types.h"
@@ -53,5 +54,10 @@ TTypeInfo MakeEnumTypeInfo(String name, std::vector<String> valueNames);
 
 // The descriptor of the 32-bit signed integer type.
 const TTypeInfo& IntegerTypeInfo();
+
+// A C++ type's name as written in code ("std::length_error"), not as the
+// compiler records it ("St12length_error"); the recorded one when it cannot
+// be read back.
+String ReadableTypeName(const std::type_info& type);
 
 }  // namespace Rtl

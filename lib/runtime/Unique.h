@@ -65,6 +65,13 @@ struct FindHandleTraits {
   static void Close(Value v) noexcept { ::FindClose(v); }
 };
 
+struct ChangeNotificationTraits {
+  using Value = HANDLE;
+  static Value Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(Value v) noexcept { return v != nullptr && v != INVALID_HANDLE_VALUE; }
+  static void Close(Value v) noexcept { ::FindCloseChangeNotification(v); }
+};
+
 struct RegKeyTraits {
   using Value = HKEY;
   static Value Invalid() noexcept { return nullptr; }
@@ -101,6 +108,7 @@ struct EnvironmentStringsTraits {
 
 using UniqueHandle = UniqueOwner<HandleTraits>;
 using UniqueFindHandle = UniqueOwner<FindHandleTraits>;
+using UniqueChangeNotification = UniqueOwner<ChangeNotificationTraits>;
 using UniqueRegKey = UniqueOwner<RegKeyTraits>;
 using UniqueModule = UniqueOwner<ModuleTraits>;
 using UniqueEventSource = UniqueOwner<EventSourceTraits>;

@@ -1,20 +1,49 @@
 // Command-line face of the message-box driver:
-//   MessageBoxDriver.exe PROGRAM [ARGS...]
-// prints what the program's message box said and the program's exit code.
+//   MessageBoxDriver.exe [--record FILE] [--timeout MS] PROGRAM [ARGS...]
+// prints what the program's message box said and the program's exit code;
+// with --record also writes that to FILE (SeenRecord), for a caller that
+// started the driver from the host and cannot read its output otherwise.
 #include <cstdio>
+#include <cwchar>
+#include <string>
 
 #include "driver/MessageBoxDriver.h"
 #include "runtime/TextConvert.h"
+#include "runtime/Unique.h"
 #include "support/TestChild.h"
 
+namespace {
+
+bool WriteRecord(const Rtl::String& path, const std::string& bytes) {
+  const Rtl::UniqueHandle file(
+      ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return file && ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
+}  // namespace
+
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) {
-    std::fputs("usage: MessageBoxDriver PROGRAM [ARGS...]\n", stderr);
+  Rtl::String recordPath;
+  DWORD timeoutMs = 30000;
+  int first = 1;
+  for (; first + 1 < argc; first += 2) {
+    if (std::wcscmp(argv[first], L"--record") == 0) recordPath = argv[first + 1];
+    else if (std::wcscmp(argv[first], L"--timeout") == 0) timeoutMs = static_cast<DWORD>(std::wcstoul(argv[first + 1], nullptr, 10));
+    else break;
+  }
+  if (first >= argc) {
+    std::fputs("usage: MessageBoxDriver [--record FILE] [--timeout MS] PROGRAM [ARGS...]\n", stderr);
     return 2;
   }
   Rtl::String commandLine;
-  for (int i = 1; i < argc; ++i) commandLine += (i > 1 ? L" " : L"") + OrnTest::QuoteArgument(argv[i]);
-  const OrnTest::MessageBoxSeen seen = OrnTest::RunAndAnswerMessageBox(commandLine);
+  for (int i = first; i < argc; ++i) commandLine += (i > first ? L" " : L"") + OrnTest::QuoteArgument(argv[i]);
+  const OrnTest::MessageBoxSeen seen = OrnTest::RunAndAnswerMessageBox(commandLine, timeoutMs);
+  if (!recordPath.empty() && !WriteRecord(recordPath, OrnTest::SeenRecord(seen))) {
+    std::fputs("the record could not be written\n", stderr);
+    return 1;
+  }
   if (seen.shown) {
     std::printf("message box caption: %s\n", Rtl::WideToUtf8(seen.caption).c_str());
     std::printf("message box text:    %s\n", Rtl::WideToUtf8(seen.text).c_str());

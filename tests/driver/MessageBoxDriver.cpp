@@ -1,6 +1,9 @@
 #include "driver/MessageBoxDriver.h"
 
+#include <stdexcept>
+
 #include "runtime/Exceptions.h"
+#include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
 
 namespace OrnTest {
@@ -71,6 +74,29 @@ MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD time
     }
   }
   if (!seen.exited) ::TerminateProcess(process.Process.get(), 124);
+  return seen;
+}
+
+std::string SeenRecord(const MessageBoxSeen& seen) {
+  return std::string(seen.shown ? "1" : "0") + "\n" + (seen.exited ? "1" : "0") + "\n" +
+         std::to_string(seen.exitCode) + "\n" + Rtl::WideToUtf8(seen.caption) + "\n" + Rtl::WideToUtf8(seen.text);
+}
+
+MessageBoxSeen ParseSeenRecord(const std::string& record) {
+  std::string fields[4];
+  std::size_t start = 0;
+  for (std::string& field : fields) {
+    const std::size_t end = record.find('\n', start);
+    if (end == std::string::npos) throw std::runtime_error("not a record of the message-box driver: " + record);
+    field = record.substr(start, end - start);
+    start = end + 1;
+  }
+  MessageBoxSeen seen;
+  seen.shown = fields[0] == "1";
+  seen.exited = fields[1] == "1";
+  seen.exitCode = static_cast<DWORD>(std::stoul(fields[2]));
+  seen.caption = Rtl::Utf8ToWide(fields[3]);
+  seen.text = Rtl::Utf8ToWide(record.substr(start));
   return seen;
 }
 

@@ -2,6 +2,8 @@
 // message box, reads the caption and text, presses OK, and waits for the exit.
 #pragma once
 
+#include <string>
+
 #include "runtime/Types.h"
 #include "runtime/WinApi.h"
 #include "support/TestHangGuard.h"
@@ -20,5 +22,12 @@ struct MessageBoxSeen {
 // process ends without a box, shown stays false. Gives up after timeoutMs.
 MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD timeoutMs = kHangGuardMs,
                                       const Rtl::String& workingFolder = {});
+
+// What was seen as the command-line face records it (--record): UTF-8 lines
+// "shown", "exited" (0 or 1), the exit code and the caption, then the text to
+// the end. ParseSeenRecord reads it back; it raises std::runtime_error on a
+// record of another form.
+std::string SeenRecord(const MessageBoxSeen& seen);
+MessageBoxSeen ParseSeenRecord(const std::string& record);
 
 }  // namespace OrnTest

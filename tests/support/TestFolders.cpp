@@ -102,4 +102,20 @@ std::string ReadFileBytes(const String& path) {
   return bytes;
 }
 
+void MakeFileOld(const String& path) {
+  const Rtl::UniqueHandle file(
+      ::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) Rtl::RaiseLastOSError();
+  const SYSTEMTIME old{2001, 1, 1, 1, 12, 0, 0, 0};
+  FILETIME time{};
+  ::SystemTimeToFileTime(&old, &time);
+  if (!::SetFileTime(file.get(), nullptr, nullptr, &time)) Rtl::RaiseLastOSError();
+}
+
+std::uint64_t LastWriteTime(const String& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) Rtl::RaiseLastOSError();
+  return (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+}
+
 }  // namespace OrnTest

@@ -1,6 +1,7 @@
 // A fresh folder for one test, removed with everything in it afterwards.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/Types.h"
@@ -59,6 +60,12 @@ String MakeLongFolder(const String& base);
 void WriteFileBytes(const String& path, std::string_view bytes);
 // Reads a whole file's bytes; raises EOSError on failure.
 std::string ReadFileBytes(const String& path);
+// Puts the file's last-write time far in the past (2001), so that any write
+// shows; raises EOSError.
+void MakeFileOld(const String& path);
+// The file's last-write time in 100 ns units; raises EOSError.
+std::uint64_t LastWriteTime(const String& path);
+
 // Removes a folder tree; paths of any length.
 void RemoveTree(const String& path) noexcept;
 

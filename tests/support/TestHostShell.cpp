@@ -5,6 +5,7 @@
 
 #include "OrnLX/OrnLXUtils/Process.h"
 #include "runtime/Environment.h"
+#include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
 #include "support/TestChild.h"
@@ -18,14 +19,13 @@ String WithBackslash(const String& folder) {
   return !folder.empty() && folder.back() == L'\\' ? folder : folder + L'\\';
 }
 
-// Single quotes make the shell take a name literally.
+}  // namespace
+
 String ShellWord(const String& text) {
   String quoted = L"'";
   for (wchar_t c : text) quoted += c == L'\'' ? String(L"'\\''") : String(1, c);
   return quoted + L"'";
 }
-
-}  // namespace
 
 int RunHostCommand(const String& folder, const String& command, unsigned timeoutMs) {
   static LONG counter = 0;
@@ -50,6 +50,15 @@ int RunHostCommand(const String& folder, const String& command, unsigned timeout
   const std::string status = ReadFileBytes(markerPath);
   ::DeleteFileW(markerPath.c_str());
   return std::atoi(status.c_str());
+}
+
+String HostCommandOutput(const String& command) {
+  TempFolder folder;
+  if (RunHostCommand(folder.Path(), L"(" + command + L") > answer.txt") != 0)
+    throw std::runtime_error("the host command failed");
+  String answer = Rtl::Utf8ToWide(ReadFileBytes(folder.Path() + L"answer.txt"));
+  if (!answer.empty() && answer.back() == L'\n') answer.pop_back();
+  return answer;
 }
 
 void MakeHostSymlink(const String& folder, const String& target, const String& linkName) {

@@ -11,10 +11,17 @@ namespace OrnTest {
 
 using Rtl::String;
 
+// The text in single quotes, which the host shell takes literally.
+String ShellWord(const String& text);
+
 // Runs `/bin/sh -c command` with folder (a DOS path) as its working folder and
 // waits until it has finished (at most timeoutMs); answers its exit status.
 // Raises std::runtime_error when it cannot be started or does not finish in time.
 int RunHostCommand(const String& folder, const String& command, unsigned timeoutMs = kHangGuardMs);
+
+// What the host command printed on its standard output, without the last
+// line break. Raises std::runtime_error when it fails or cannot be run.
+String HostCommandOutput(const String& command);
 
 // Makes the host symbolic link folder\linkName pointing at target (a path
 // relative to the folder, or an absolute host path). Raises std::runtime_error

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "UnitList.h"
+#include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
+#include "runtime/Thread.h"
 #include "runtime/WinApi.h"
 #include "support/TestChild.h"
 #include "support/TestRegistryRedirect.h"
@@ -27,11 +29,23 @@ void SayStarted(const wchar_t* programPath) {
 
 int wmain(int argc, wchar_t** argv) {
   if (!OrnTest::SelectsChild(argc, argv)) SayStarted(argv[0]);
+  // A console program only so that its output can be read: like the
+  // launcher, it writes no progress lines (a child's output is its answer,
+  // and a slow host script would show one).
+  Rtl::IsConsole = false;
   int exitCode = 0;
   // A child that the parent prepared a registry for reads it from the start.
   OrnTest::ApplyRegistryRedirect();
   Orn::TUnitStarter units(Orn::ProgramUnits());
-  units.StartAll();
+  try {
+    units.StartAll();
+  } catch (const Rtl::Exception& e) {
+    // As the launcher's error box would, minus the box: the tests read it.
+    const std::string line = "the units did not start: " + Rtl::WideToUtf8(Rtl::String(e.ClassName()) + L": " + e.Message());
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+    return 1;
+  }
   if (!OrnTest::RunSelectedChild(argc, argv, exitCode)) {
     ::testing::InitGoogleTest(&argc, argv);
     exitCode = RUN_ALL_TESTS();

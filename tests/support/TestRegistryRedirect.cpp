@@ -23,6 +23,10 @@ void Override(HKEY root, const Rtl::UniqueRegKey& target) {
 
 }  // namespace
 
+RedirectedRegistry::RedirectedRegistry() {
+  WriteDword(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxTestedLXUtils", 1);
+}
+
 Rtl::String RedirectedRegistry::KeyFor(HKEY root, const Rtl::String& keyPath) const {
   return FKey.Path() + L"\\" + RootName(root) + (keyPath.empty() ? L"" : L"\\" + keyPath);
 }
@@ -34,6 +38,24 @@ void RedirectedRegistry::WriteString(HKEY root, const Rtl::String& keyPath, cons
 
 void RedirectedRegistry::WriteDword(HKEY root, const Rtl::String& keyPath, const Rtl::String& name, DWORD value) {
   WriteUserValue(KeyFor(root, keyPath), name, REG_DWORD, &value, sizeof value);
+}
+
+void RedirectedRegistry::RemoveValue(HKEY root, const Rtl::String& keyPath, const Rtl::String& name) {
+  const Rtl::UniqueRegKey key = CreateUserKey(KeyFor(root, keyPath));
+  const LONG result = ::RegDeleteValueW(key.get(), name.c_str());
+  if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
+}
+
+std::optional<std::pair<DWORD, DWORD>> RedirectedRegistry::ReadDword(HKEY root, const Rtl::String& keyPath,
+                                                                     const Rtl::String& name) const {
+  DWORD type = 0;
+  DWORD data = 0;
+  DWORD size = sizeof data;
+  const LONG result = ::RegGetValueW(HKEY_CURRENT_USER, KeyFor(root, keyPath).c_str(), name.c_str(), RRF_RT_ANY,
+                                     &type, &data, &size);
+  if (result == ERROR_FILE_NOT_FOUND) return std::nullopt;
+  if (result != ERROR_SUCCESS) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
+  return std::make_pair(type, data);
 }
 
 ScopedEnvironmentVariable RedirectedRegistry::ForChildren() const {

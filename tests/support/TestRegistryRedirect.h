@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "runtime/Types.h"
 #include "runtime/WinApi.h"
@@ -16,7 +17,10 @@ namespace OrnTest {
 
 class RedirectedRegistry {
  public:
-  RedirectedRegistry() = default;
+  // The shell self-test counts as passed (its marker is set), as it has in
+  // the test's own prefix, so that the child's start runs no host script; a
+  // test of the self-test removes or changes the marker.
+  RedirectedRegistry();
   RedirectedRegistry(const RedirectedRegistry&) = delete;
   RedirectedRegistry& operator=(const RedirectedRegistry&) = delete;
 
@@ -24,6 +28,9 @@ class RedirectedRegistry {
   // HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE), creating the keys.
   void WriteString(HKEY root, const Rtl::String& keyPath, const Rtl::String& name, const Rtl::String& value);
   void WriteDword(HKEY root, const Rtl::String& keyPath, const Rtl::String& name, DWORD value);
+  void RemoveValue(HKEY root, const Rtl::String& keyPath, const Rtl::String& name);
+  // The value as the child left it: its type and data; nothing when absent.
+  std::optional<std::pair<DWORD, DWORD>> ReadDword(HKEY root, const Rtl::String& keyPath, const Rtl::String& name) const;
 
   // Children started while the answer lives see the redirected keys.
   ScopedEnvironmentVariable ForChildren() const;

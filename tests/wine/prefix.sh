@@ -7,6 +7,10 @@
 # its services and its desktop, started with their output on /dev/null (a
 # process that inherits ctest's pipe keeps ctest waiting). SESSION/ready
 # marks it up; SESSION/prefixes/NAME.server holds each server's id.
+# SESSION/home is the host home of everything the session runs: Wine writes
+# its menus there and links the prefix's user folders to it, and the
+# programs under test keep their data folder below it, so no run touches
+# the real home of the user who runs the tests.
 #
 # The session belongs to the process that ran setup (ctest). While that
 # process lives, another setup in the same build folder refuses and another
@@ -17,6 +21,7 @@ action=$1 session=$2 loader=$3
 shift 3
 wineserver="$(dirname "$loader")/wineserver"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export HOME="$session/home"
 
 started=$(date +%s)
 say() { echo "wine.$action: [$(($(date +%s) - started)) s] $*"; }
@@ -177,8 +182,8 @@ case "$action" in
     echo "$me" >"$session/owner"
     exec 9>&-
 
-    rm -rf "$session/prefixes"
-    mkdir -p "$session/prefixes"
+    rm -rf "$session/prefixes" "$session/home"
+    mkdir -p "$session/prefixes" "$session/home"
     start_xvfb
     DISPLAY="$(cat "$session/display")"
     export DISPLAY
@@ -188,6 +193,13 @@ case "$action" in
     # A server that ends with the last program writes the registry out, so
     # the copies start from the whole of it.
     WINEPREFIX="$first" "$loader" wineboot --init </dev/null >/dev/null 2>&1
+    # Test programs start the library's units as the launcher does. They
+    # start as in a prefix where it ran before: its shell self-test passed,
+    # so no test process runs host scripts at its start, and every one starts
+    # in the same state. The self-test's own tests set the marker in a
+    # registry or prefix of their own.
+    WINEPREFIX="$first" "$loader" reg add 'HKCU\Software\Wine' /v OrnivoxTestedLXUtils /t REG_DWORD /d 1 /f \
+      </dev/null >/dev/null 2>&1 || fail "the self-test's marker could not be set in $first"
     WINEPREFIX="$first" timeout 60 "$wineserver" -w || fail "the wineserver of $first did not end"
     [ -f "$first/system.reg" ] || fail "wineboot made no prefix in $first"
     say "prefix $1 made"

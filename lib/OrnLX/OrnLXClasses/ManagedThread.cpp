@@ -1,9 +1,6 @@
 #include "OrnLX/OrnLXClasses/ManagedThread.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <typeinfo>
 #include <utility>
 
@@ -12,7 +9,7 @@
 #include "core/OrnSysUtils/Helpers.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
-#include "runtime/TextConvert.h"
+#include "runtime/TypeInfo.h"
 
 namespace Orn {
 
@@ -107,13 +104,9 @@ void WaitForAllThreads(const std::vector<HANDLE>& threads, DWORD timeoutMs) {
 }
 
 Rtl::String ThreadClassName(const Rtl::TThread& thread) {
-  const char* mangled = typeid(thread).name();
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                        &std::free);
-  std::string name = status == 0 && demangled ? demangled.get() : mangled;
-  if (const std::size_t colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
-  return Rtl::Utf8ToWide(name);
+  Rtl::String name = Rtl::ReadableTypeName(typeid(thread));
+  if (const std::size_t colons = name.rfind(L"::"); colons != Rtl::String::npos) name.erase(0, colons + 2);
+  return name;
 }
 
 void ShutdownManagedThreads() {

@@ -1,11 +1,14 @@
 #include "OrnLX/OrnLXUtils/FileEnumeration.h"
 
+#include <memory>
+
 #include "OrnLX/OrnLXUtils/AppBundle.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "OrnLX/OrnLXUtils/Existence.h"
 #include "OrnLX/OrnLXUtils/FileSearch.h"
 #include "OrnLX/OrnLXUtils/Host.h"
 #include "OrnLX/OrnLXUtils/Links.h"
+#include "OrnLX/OrnLXUtils/PathConversion.h"
 #include "OrnLX/OrnLXUtils/PathHelpers.h"
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Exceptions.h"
@@ -39,7 +42,27 @@ bool SkipAsLink(const TListOptions& options, const String& folderFinalPath, cons
   return options.SkipLinks && IsLinkEntry(folderFinalPath, folder, rec.Name, rec.Attr);
 }
 
-void CollectFolders(const String& folder, Rtl::TStringList& list, const TListOptions& options) {
+// The physical host paths of the folders listed so far in one walk.
+using TVisited = Rtl::TStringList;
+
+std::unique_ptr<TVisited> MakeVisitedList(const TListOptions& options) {
+  if (!options.GuardLinkLoops || !options.Recursive || !IsWine()) return nullptr;
+  auto visited = std::make_unique<TVisited>();
+  visited->SetSorted(true);
+  visited->SetCapacity(1000);
+  return visited;
+}
+
+// False for a folder whose physical path is in the visited list; records it otherwise.
+bool FirstVisit(TVisited* visited, const String& path) {
+  if (!visited) return true;
+  const String physical = Wine_ResolveSymLink(path, /*returnNative=*/true);
+  if (visited->IndexOf(physical) != -1) return false;
+  visited->Add(physical);
+  return true;
+}
+
+void CollectFolders(const String& folder, Rtl::TStringList& list, const TListOptions& options, TVisited* visited) {
   ForceDirectoryExists(folder, TForceMessageType::fmUser);
   const String base = IncludeTrailingBackslash(folder);
   if (!DirectoryExistsLong(base, /*followLink=*/true)) return;
@@ -54,12 +77,15 @@ void CollectFolders(const String& folder, Rtl::TStringList& list, const TListOpt
     const String path = base + rec.Name;
     if (options.SkipBundles && IsAppBundle(path)) continue;
     if (SkipAsLink(options, baseFinal, base, rec)) continue;
+    if (!FirstVisit(visited, path)) continue;
     list.Add(path);
-    if (options.Recursive && DirectoryExistsLong(path, /*followLink=*/true)) CollectFolders(path, list, options);
+    if (options.Recursive && DirectoryExistsLong(path, /*followLink=*/true))
+      CollectFolders(path, list, options, visited);
   }
 }
 
-void CollectFiles(const String& folder, Rtl::TStringList& list, const String& mask, const TListOptions& options) {
+void CollectFiles(const String& folder, Rtl::TStringList& list, const String& mask, const TListOptions& options,
+                  TVisited* visited) {
   ForceDirectoryExists(folder, TForceMessageType::fmUser);
   const String base = IncludeTrailingBackslash(folder);
   if (!DirectoryExistsLong(base, /*followLink=*/true)) return;
@@ -79,9 +105,9 @@ void CollectFiles(const String& folder, Rtl::TStringList& list, const String& ma
   Rtl::TStringList subFolders;
   TListOptions direct = options;
   direct.Recursive = false;
-  CollectFolders(base, subFolders, direct);
+  CollectFolders(base, subFolders, direct, visited);
   for (const String& subFolder : subFolders)
-    if (DirectoryExistsLong(subFolder, /*followLink=*/true)) CollectFiles(subFolder, list, mask, options);
+    if (DirectoryExistsLong(subFolder, /*followLink=*/true)) CollectFiles(subFolder, list, mask, options, visited);
 }
 
 }  // namespace
@@ -89,23 +115,23 @@ void CollectFiles(const String& folder, Rtl::TStringList& list, const String& ma
 void ListFiles(const String& folder, Rtl::TStringList& list, const String& mask, const TListOptions& options) {
   Rtl::TUpdateBracket bracket(list);
   list.Clear();
-  CollectFiles(folder, list, mask, options);
+  CollectFiles(folder, list, mask, options, MakeVisitedList(options).get());
 }
 
 void AppendFiles(const String& folder, Rtl::TStringList& list, const String& mask, const TListOptions& options) {
   Rtl::TUpdateBracket bracket(list);
-  CollectFiles(folder, list, mask, options);
+  CollectFiles(folder, list, mask, options, MakeVisitedList(options).get());
 }
 
 void ListFolders(const String& folder, Rtl::TStringList& list, const TListOptions& options) {
   Rtl::TUpdateBracket bracket(list);
   list.Clear();
-  CollectFolders(folder, list, options);
+  CollectFolders(folder, list, options, MakeVisitedList(options).get());
 }
 
 void AppendFolders(const String& folder, Rtl::TStringList& list, const TListOptions& options) {
   Rtl::TUpdateBracket bracket(list);
-  CollectFolders(folder, list, options);
+  CollectFolders(folder, list, options, MakeVisitedList(options).get());
 }
 
 bool IsSubFolderEntry(const Rtl::TSearchRec& rec) {

@@ -23,6 +23,10 @@ struct TListOptions {
   // A link (see OrnLXUtilsLinks), to a file or a folder, is neither listed
   // nor entered: for walks whose results are deleted.
   bool SkipLinks = false;
+  // Under Wine, with Recursive: a folder whose physical host path
+  // (Wine_ResolveSymLink) was met before in this walk is neither listed nor
+  // entered, so a host link loop ends. Asks the host once per folder.
+  bool GuardLinkLoops = false;
 };
 
 // Clears the list, then AppendFiles, all in one update bracket of the list.

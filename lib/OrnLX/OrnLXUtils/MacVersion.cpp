@@ -10,7 +10,8 @@ namespace Orn {
 
 namespace {
 
-// Marked done before the host is asked: a failure is not asked again.
+// Marked done only once the host answered: after a failure a later call
+// asks again, instead of taking the empty text for a macOS version.
 bool gMacVersionDone = false;
 String gMacVersion;
 
@@ -19,12 +20,15 @@ String gMacVersion;
 String GetMacVersionString() {
   if (gMacVersionDone) return gMacVersion;
   gMacVersion.clear();
-  gMacVersionDone = true;
-  if (!IsWine() || IsChromeOS()) {
-    gMacVersion = L"n/a";
-    return gMacVersion;
+  String text = L"n/a";
+  if (IsWine() && !IsChromeOS()) {
+    String output;
+    Wine_RunScript(L"GetMacVersion", L"sw_vers", String(), output);
+    text = MacVersionFromSwVers(output);
   }
-  RaiseHostScriptUnavailable(L"GetMacVersion");
+  gMacVersion = text;
+  gMacVersionDone = true;
+  return gMacVersion;
 }
 
 bool IsMac() { return IsWine() && GetMacVersionString() != L"n/a"; }

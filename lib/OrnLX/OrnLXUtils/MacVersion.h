@@ -15,9 +15,8 @@ String MacVersionFromSwVers(const String& swVersOutput);
 
 // The macOS version text of the host, worked out once: "n/a" outside Wine
 // and on Chrome OS; under Wine what the host's sw_vers says
-// (MacVersionFromSwVers), which needs the shell script runner: until it
-// exists the first call raises as RaiseHostScriptUnavailable for
-// "GetMacVersion". After a failure the text stays empty for the run.
+// (MacVersionFromSwVers). The script runner's errors pass on and leave the
+// detection undone: the next call asks the host again.
 String GetMacVersionString();
 // Under Wine with a macOS version other than "n/a". Raises as GetMacVersionString.
 bool IsMac();

@@ -19,9 +19,24 @@ String Wine_GetNativeWinePrefixDir();
 // TMPDIR exactly as set; when that is empty, "/tmp/".
 String Wine_GetNativeTmpDir();
 
-// The absolute home folder as the host shell reports it, or "~" when the shell
-// gives no usable answer. Asking the shell needs the shell script runner:
-// until it exists this raises EOrnInternalError after the checks above.
+// The absolute home folder as the host shell reports it ("cd ~" and
+// "pwd -P"), asked on every call, or "~" when the shell does not answer with
+// one line that is an absolute path. The checks above apply; the script
+// runner's errors pass on.
 String GetAbsHomePath();
+
+// The home in what the home script printed: its one line, trimmed, when that
+// is an absolute path; otherwise "~".
+String AbsHomeFromScriptOutput(const String& output);
+
+// What the last GetAbsHomePath answered; empty before the first.
+String LastAbsHomePath();
+
+namespace OrnLXUtils {
+
+// Clears the last absolute home; the utility unit's shutdown calls it.
+void ForgetLastAbsHomePath() noexcept;
+
+}  // namespace OrnLXUtils
 
 }  // namespace Orn

@@ -12,6 +12,7 @@
 #include "core/OrnClasses/StringList.h"
 #include "core/OrnSysUtils/Helpers.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Trim.h"
 #include "runtime/SizedText.h"
 #include "runtime/WinApi.h"
 
@@ -47,8 +48,48 @@ String ReplaceAll(String text, wchar_t from, wchar_t to) {
   return text;
 }
 
-// The host user's absolute home without a trailing slash (a home of "/" gives
-// the empty text).
+// The one line a script printed, trimmed; empty when it printed none or several.
+String OneLineAnswer(const String& scriptName, const String& script) {
+  String output;
+  Wine_RunScript(scriptName, script, String(), output);
+  TOrnStringList lines;
+  lines.SetText(Rtl::Trim(output));
+  return lines.Count() == 1 ? Rtl::Trim(lines.Strings(0)) : String();
+}
+
+String QuotedLine(const wchar_t* command, const String& value) {
+  return String(command) + L" \"" + ShellQuote(value) + L"\"";
+}
+
+// The absolute target of a native symbolic link; the link path itself where
+// it cannot be read.
+String GetSymbolicLink(const String& linkPath) {
+  if (linkPath.size() <= 2 || !StartsText(linkPath, L"/") || ContainsStr(linkPath, L"//")) return linkPath;
+  String work = linkPath;
+  if (EndsText(work, L"/")) work.pop_back();
+  const std::size_t lastSlash = work.rfind(L'/');
+  const String name = work.substr(lastSlash + 1);
+  if (name.empty()) return linkPath;
+  const String folder = lastSlash == 0 ? String(L"/") : work.substr(0, lastSlash);
+
+  const String line = OneLineAnswer(L"GetSymbolicLink", QuotedLine(L"cd", folder) + L"\n" + QuotedLine(L"file -h", name));
+  const String lead = name + L": symbolic link to ";
+  if (line.empty() || !StartsText(line, lead)) return linkPath;
+  String target = Rtl::Trim(line.substr(lead.size()));
+  if (StartsText(target, L"../drive_") && target.size() == 10) {
+    // Wine's own drive links: the prefix's drive folder, no script needed.
+    target = folder.substr(0, folder.rfind(L'/')) + target.substr(2);
+  } else if (!StartsText(target, L"/")) {
+    const String absolute =
+        OneLineAnswer(L"GetAbsPath", QuotedLine(L"cd", folder) + L"\n" + QuotedLine(L"cd", target) + L"\npwd -P");
+    if (!absolute.empty()) target = absolute;
+  }
+  if (!StartsText(target, L"/")) return linkPath;
+  return EndsText(linkPath, L"/") ? target + L"/" : target;
+}
+
+}  // namespace
+
 String GetExpandedHomeDir() {
   PathCaches& caches = Caches();
   if (!caches.HomeFilled) {
@@ -64,17 +105,7 @@ String GetExpandedHomeDir() {
   return L"/Users/" + GetLoginUserName();
 }
 
-// The absolute target of a native symbolic link; the link path itself where
-// it cannot be read.
-String GetSymbolicLink(const String& linkPath) {
-  if (linkPath.size() <= 2 || !StartsText(linkPath, L"/") || ContainsStr(linkPath, L"//")) return linkPath;
-  String work = linkPath;
-  if (EndsText(work, L"/")) work.pop_back();
-  const std::size_t lastSlash = work.rfind(L'/');
-  const String name = work.substr(lastSlash + 1);
-  if (name.empty()) return linkPath;
-  RaiseHostScriptUnavailable(L"GetSymbolicLink");
-}
+namespace {
 
 String GetDriveNativeRoot(wchar_t drive) {
   if (drive == L'Z') return String();
@@ -148,11 +179,12 @@ String Wine_ConvertDosPathToNative(const String& dosPath, bool escapeQuotes) {
   return escapeQuotes ? EscapeDoubleQuotes(result) : result;
 }
 
-String Wine_ResolveSymLink(const String& dosPath, [[maybe_unused]] bool returnNative) {
+String Wine_ResolveSymLink(const String& dosPath, bool returnNative) {
   RTL_ASSERT_MSG(IsWine(), L"Internal Error: Wine_ResolveSymLink can only be used under WINE.", kUnit);
-  // The conversion's own errors come before the host is asked.
-  Wine_ConvertDosPathToNative(dosPath, /*escapeQuotes=*/false);
-  RaiseHostScriptUnavailable(L"ResolveSymLink");
+  const String native = Wine_ConvertDosPathToNative(dosPath, /*escapeQuotes=*/false);
+  String resolved = OneLineAnswer(L"ResolveSymLink", QuotedLine(L"cd", native) + L"\npwd -P");
+  if (resolved.empty()) resolved = native;
+  return returnNative ? resolved : Wine_ConvertNativePathToDos(resolved);
 }
 
 String GetSpecialFolderPath(int csidl) {

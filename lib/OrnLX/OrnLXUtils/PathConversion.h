@@ -25,12 +25,19 @@ String Wine_ConvertNativePathToDos(const String& nativePath);
 // back unchanged.
 String Wine_ConvertDosPathToNative(const String& dosPath, bool escapeQuotes);
 
-// The physical folder behind a DOS path, native or as a DOS path; under Wine
-// only (otherwise an assertion failure).
+// The physical folder behind a DOS path (the host's "pwd -P" after "cd"
+// into it), native or as a DOS path; the converted path itself when the host
+// gives no one-line answer. Under Wine only (otherwise an assertion
+// failure); conversion and script runner errors pass on.
 String Wine_ResolveSymLink(const String& dosPath, bool returnNative);
 
 // The DOS path of a shell folder (a CSIDL number); empty when the shell has none.
 String GetSpecialFolderPath(int csidl);
+
+// The host user's absolute home without a trailing slash (a home of "/"
+// gives the empty text), asked of the host once per run (GetAbsHomePath);
+// when the host gave no absolute path, "/Users/" and the login user name.
+String GetExpandedHomeDir();
 
 // The name of the user the process runs as; empty when the system cannot tell.
 String GetLoginUserName();

@@ -1,19 +1,53 @@
-// The shell script runner: host scripts run through Wine. This build has no
-// runner yet: each place that would run a host script raises instead of
-// guessing an answer.
+// Host shell scripts run through Wine: the script goes into a folder of its
+// own on drive Z, the host shell runs it, and since Wine gives back no
+// process handle for a host program, the script announces its end with a
+// marker file that the runner waits for. Also the environment helpers that
+// make Wine find the host shell (PATHEXT).
 #pragma once
 
 #include "runtime/Types.h"
 
 namespace Orn {
 
-// Raises EOrnInternalError "Internal Error: The host script "<name>" cannot
-// run: this build has no shell script runner."
-[[noreturn]] void RaiseHostScriptUnavailable(const Rtl::String& scriptName);
+using Rtl::String;
 
-// Removes the folder with all its contents through the host shell (rm -rf on
-// its native path, which removes a link inside the folder, not its target).
-// Under Wine only. Raises as RaiseHostScriptUnavailable for "RemoveNonEmptyDir".
-void RemoveNonEmptyDir(const Rtl::String& folder);
+// Runs the script text (lines split at CR LF, CR or LF) on the host shell and
+// gives what it wrote to standard output and error, read as UTF-8. The first
+// script of a process is preceded by the shell test ("echo abc"): a host
+// without a working shell, or Chrome OS, gets a message box captioned
+// "Ornivox Error" and the process ends at once with exit code 0. After
+// 275 ms a cancellable progress indicator (progressText, or
+// "Running script "<name>"..." when that is empty) may cancel the wait:
+// whatever its CheckCancel raises passes on, and the script's folder is
+// left to the clean-up of temporary folders (the script may run on). A script that ends before its
+// last line (exit, a syntax error, a signal) raises EExtraInfoException
+// "Internal Error: The script "<name>" failed to complete within a timely
+// manner." with the command line, script, exit status and output as ExtraInfo.
+// Outside Wine raises "Internal Error: Can only run script under Wine.";
+// later scripts on Chrome OS "Internal Error: cannot run script "<name>" on
+// Chrome OS."; a temporary folder off drive Z "Internal Error: Temp Path is
+// not on Z: drive (<folder>)."; the process runner's errors pass on. The
+// script's folder is removed on success only.
+void Wine_RunScript(const String& name, const String& script, const String& progressText, String& output);
+
+// Removes the folder (a DOS path) with all its contents through the host
+// shell's rm -rf, which removes a link inside the folder, not its target.
+// Under Wine only. Refuses with EOrnInternalError "Internal Error: Refusing
+// to remove "<folder>": <reason>." and runs nothing for an empty path, a path
+// with "." or ".." components, a drive root, the host's root, the host
+// user's home, the Wine prefix, its dosdevices folder or a drive folder, and
+// a folder that is itself a link (rm -rf of "link/" empties its target).
+void RemoveNonEmptyDir(const String& folder);
+
+// Sets the variable in this process; with persist also under
+// HKCU\Environment (registry errors pass on); with broadcast, in the program
+// itself, tells every top-level window (WM_WININICHANGE "Environment").
+// A failure to set it raises EOSError.
+void SetEnvVar(const String& name, const String& value, bool persist, bool broadcast);
+
+// Once per process: when PATHEXT has no "." entry, appends ";." in the
+// process and under HKCU\Environment, so that Wine starts a host program
+// named without an extension.
+void EnsurePathExtDot();
 
 }  // namespace Orn

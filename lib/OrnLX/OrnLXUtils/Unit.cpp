@@ -7,9 +7,12 @@
 #include "OrnLX/OrnLXUtils/Host.h"
 #include "OrnLX/OrnLXUtils/HostShell.h"
 #include "OrnLX/OrnLXUtils/MacVersion.h"
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
 #include "OrnLX/OrnLXUtils/PathConversion.h"
+#include "OrnLX/OrnLXUtils/SelfTest.h"
 #include "OrnLX/OrnLXUtils/TempCleanup.h"
 #include "OrnLX/OrnLXUtils/TempFolders.h"
+#include "OrnLX/OrnLXUtils/Wineskin.h"
 #include "core/OrnClasses/StringList.h"
 #include "core/OrnSysUtils/Helpers.h"
 
@@ -67,6 +70,7 @@ void Initialize() {
   gRegisteredFolders = std::make_unique<TLockedList>();
   gIssuedFiles = std::make_unique<TLockedList>();
   gIssuedFiles->List.SetSorted(true);
+  if (SelfTestDue()) RunSelfTest();
 }
 
 void Finalize() noexcept {
@@ -79,6 +83,8 @@ void Finalize() noexcept {
   ReleaseWineTrickAnswers();
   ForgetShellPath();
   ForgetMacVersion();
+  ForgetWineskinInfo();
+  ForgetLastAbsHomePath();
   ForgetDataFolders();
   ForgetProcessTempBase();
 }

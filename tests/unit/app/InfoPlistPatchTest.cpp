@@ -32,27 +32,6 @@ std::string Plist(const std::string& entries, const std::string& lineEnd) {
 }
 
 // Last-write time and size of a file.
-WIN32_FILE_ATTRIBUTE_DATA Stamp(const String& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) Rtl::RaiseLastOSError();
-  return data;
-}
-
-// Puts the file's last-write time far in the past, so that any write shows.
-void MakeOld(const String& path) {
-  Rtl::UniqueHandle file(::CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
-                                       OPEN_EXISTING, 0, nullptr));
-  if (!file) Rtl::RaiseLastOSError();
-  SYSTEMTIME old{2001, 1, 1, 1, 12, 0, 0, 0};
-  FILETIME time{};
-  ::SystemTimeToFileTime(&old, &time);
-  if (!::SetFileTime(file.get(), nullptr, nullptr, &time)) Rtl::RaiseLastOSError();
-}
-
-bool SameLastWrite(const WIN32_FILE_ATTRIBUTE_DATA& a, const WIN32_FILE_ATTRIBUTE_DATA& b) {
-  return ::CompareFileTime(&a.ftLastWriteTime, &b.ftLastWriteTime) == 0;
-}
-
 std::vector<String> FolderEntries(const String& folder) {
   std::vector<String> names;
   WIN32_FIND_DATAW found;
@@ -82,17 +61,17 @@ TEST_P(InfoPlistPatch, WritesOnlyWhenBothTestsPass) {
   OrnTest::TempFolder folder;
   const String plist = folder / L"Info.plist";
   OrnTest::WriteFileBytes(plist, c.before);
-  MakeOld(plist);
-  const WIN32_FILE_ATTRIBUTE_DATA before = Stamp(plist);
+  OrnTest::MakeFileOld(plist);
+  const std::uint64_t before = OrnTest::LastWriteTime(plist);
 
   EXPECT_EQ(Launcher::PatchInfoPlist(c.productPath, plist), c.written);
 
   if (c.written) {
     EXPECT_EQ(OrnTest::ReadFileBytes(plist), c.after);
-    EXPECT_FALSE(SameLastWrite(before, Stamp(plist)));
+    EXPECT_NE(OrnTest::LastWriteTime(plist), before);
   } else {
     EXPECT_EQ(OrnTest::ReadFileBytes(plist), c.before);
-    EXPECT_TRUE(SameLastWrite(before, Stamp(plist))) << "not written";
+    EXPECT_EQ(OrnTest::LastWriteTime(plist), before) << "not written";
   }
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<String>{L"Info.plist"}) << "no temporary file left";
 }
@@ -211,8 +190,8 @@ TEST(InfoPlistPatchFailures, FailureInTheMiddleOfTheSaveLeavesTheFileAsItWas) {
   const String plist = folder / L"Info.plist";
   const std::string original = "\xEF\xBB\xBF" + Plist("\t" + kPlaceholder, "\r\n");
   OrnTest::WriteFileBytes(plist, original);
-  MakeOld(plist);
-  const WIN32_FILE_ATTRIBUTE_DATA before = Stamp(plist);
+  OrnTest::MakeFileOld(plist);
+  const std::uint64_t before = OrnTest::LastWriteTime(plist);
   try {
     Launcher::PatchInfoPlist(kOnC, plist, [](Rtl::TStream& file) -> std::unique_ptr<Rtl::TStream> {
       return std::make_unique<TFailingStream>(file, 60);
@@ -222,7 +201,7 @@ TEST(InfoPlistPatchFailures, FailureInTheMiddleOfTheSaveLeavesTheFileAsItWas) {
     EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_DISK_FULL));
   }
   EXPECT_EQ(OrnTest::ReadFileBytes(plist), original);
-  EXPECT_TRUE(SameLastWrite(before, Stamp(plist)));
+  EXPECT_EQ(OrnTest::LastWriteTime(plist), before);
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<String>{L"Info.plist"}) << "no temporary file left";
 }
 

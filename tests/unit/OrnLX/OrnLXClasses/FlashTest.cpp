@@ -474,7 +474,8 @@ TEST_F(Flash, AThreadsDisplayAndFactoryGoWithTheThreadWhileItIsStillItself) {
 
 // The console lines, read from a console child's standard output.
 ORN_TEST_CHILD(FlashConsoleLines) {
-  if (args.at(0) == L"gui") Rtl::IsConsole = false;
+  // The test main switches console lines off; the console case wants them.
+  Rtl::IsConsole = args.at(0) == L"console";
   std::vector<Orn::IFlashPtr> flashes;
   flashes.push_back(Orn::CreateFlash(L"Outer", 0, false));
   flashes.push_back(Orn::CreateFlash(L"Middle", 0, false));

@@ -208,7 +208,7 @@ TChildReports RunScenario(const String& scenario, const String& exePath = OrnTes
   const OrnTest::TempFolder data;
   TChildReports result;
   const OrnTest::ProcessResult run =
-      OrnTest::RunAndCapture(OrnTest::ChildCommandLineOf(exePath, L"RaiseForReport", {data.Path(), scenario}), 120000,
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLineOf(exePath, L"RaiseForReport", {data.Path(), scenario}), OrnTest::kHangGuardMs,
                              data.Path());
   result.Output = run.output;
   result.ExitCode = run.exitCode;

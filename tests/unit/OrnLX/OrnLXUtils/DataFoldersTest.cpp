@@ -12,6 +12,8 @@
 #include "support/TestChild.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
+#include "support/TestHostShell.h"
+#include "runtime/TextConvert.h"
 #include "support/TestRaiseObserver.h"
 
 #include <shlobj.h>
@@ -20,9 +22,12 @@ namespace {
 
 using Orn::String;
 
-String ScriptUnavailable(const wchar_t* scriptName) {
-  return String(L"EOrnInternalError: Internal Error: The host script \"") + scriptName +
-         L"\" cannot run: this build has no shell script runner.";
+// The DOS form of the host user's home, from the host itself.
+String HostHomeOnDriveZ() {
+  String home = OrnTest::HostCommandOutput(L"cd ~ && pwd -P");
+  for (wchar_t& c : home)
+    if (c == L'/') c = L'\\';
+  return L"Z:" + home;
 }
 
 bool IsFolder(const String& path) {
@@ -35,11 +40,15 @@ TEST(ProgramName, ComesFromTheExecutable) {
   EXPECT_EQ(Orn::GetProgramName(), L"OrnTests");
 }
 
-TEST(LocalAppDataDir, UnderWineNeedsTheHostsHomeAndKeepsNoFailure) {
-  const OrnTest::FolderChildAnswers answers =
-      OrnTest::AskFolderChild({L"LocalAppData", L"LocalAppDataKnown", L"LocalAppData"});
-  EXPECT_EQ(answers.Texts, (std::vector<String>{ScriptUnavailable(L"GetAbsHomePath"), L"False",
-                                                ScriptUnavailable(L"GetAbsHomePath")}));
+// Under Wine the data folder is the host's ~/Library/Application Support;
+// the temporary folder lies on drive Z's temporary folder until then, and
+// in the program's folder below the data folder afterwards.
+TEST(LocalAppDataDir, UnderWineIsTheHostsApplicationSupportFolder) {
+  const String support = HostHomeOnDriveZ() + L"\\Library\\Application Support";
+  const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild(
+      {L"Temp", L"LocalAppData", L"PreviousIsFolder", L"LocalAppDataKnown", L"Temp", L"PreviousIsFolder"});
+  EXPECT_EQ(answers.Texts, (std::vector<String>{L"Z:\\tmp\\", support, L"True", L"True",
+                                                support + L"\\Ornivox\\OrnTests\\Temp\\", L"True"}));
 }
 
 TEST(LocalAppDataDir, AReentryMeanwhileGetsTheWindowsFolder) {
@@ -53,13 +62,23 @@ TEST(LocalAppDataDir, AReentryMeanwhileGetsTheWindowsFolder) {
     nested.push_back(Orn::GetLocalAppDataDir());
     inside = false;
   }};
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    try {
-      Orn::GetLocalAppDataDir();
-      ADD_FAILURE() << "no exception";
-    } catch (const Orn::EOrnInternalError&) {
+  // Scripts fail while the temporary folder lies off drive Z, and so does
+  // finding the data folder.
+  OrnTest::TempFolder workingFolder;
+  const String oldFolder = OrnTest::CurrentFolder();
+  ASSERT_TRUE(::SetCurrentDirectoryW(workingFolder.Path().c_str()));
+  {
+    OrnTest::ScopedEnvironmentVariable offDriveZ(L"TMPDIR", L"scripts-off-drive-z");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        Orn::GetLocalAppDataDir();
+        ADD_FAILURE() << "no exception";
+      } catch (const Rtl::Exception& e) {
+        EXPECT_TRUE(e.Message().starts_with(L"Internal Error: Temp Path is not on Z: drive")) << Rtl::WideToUtf8(e.Message());
+      }
     }
   }
+  ::SetCurrentDirectoryW(oldFolder.c_str());
   // Each failed attempt was re-entered once: the in-progress mark is cleared
   // after a failure, and the nested answer is never kept.
   const String windowsFolder = Orn::GetWindowsLocalAppDataDir();
@@ -89,12 +108,10 @@ TEST(LocalAppDataDir, OutsideWineIsTheShellsFolder) {
   EXPECT_EQ(answers.Texts, (std::vector<String>{shellFolder, shellFolder, ShellFolder(CSIDL_PERSONAL)}));
 }
 
-TEST(DocumentsDir, UnderWineAsksTheHost) {
-  // First the macOS question, whose failure is kept; then, taken for a Mac,
-  // the home folder.
+TEST(DocumentsDir, UnderWineOffMacIsTheShellsFolder) {
+  // This host has no sw_vers: not a Mac, so the prefix's documents folder.
   const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild({L"Documents", L"Documents"});
-  EXPECT_EQ(answers.Texts,
-            (std::vector<String>{ScriptUnavailable(L"GetMacVersion"), ScriptUnavailable(L"GetAbsHomePath")}));
+  EXPECT_EQ(answers.Texts, (std::vector<String>{ShellFolder(CSIDL_PERSONAL), ShellFolder(CSIDL_PERSONAL)}));
 }
 
 }  // namespace

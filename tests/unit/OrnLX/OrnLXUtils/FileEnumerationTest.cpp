@@ -194,6 +194,22 @@ TEST(FolderWalkHostNames, FoldersBeginningWithAColonAreLeftOutUnderWine) {
   EXPECT_EQ(OrnTest::RunHostCommand(folder.Path(), L"rm -rf ./:first ./mid:dle ./:file"), 0);
 }
 
+// a\b\up links back to the walk's start: without the guard the walk would
+// go round for ever. The start itself is not recorded, so the loop shows
+// once before it ends.
+TEST(FolderWalkLinkLoops, GuardLinkLoopsEntersEachHostFolderOnce) {
+  OrnTest::LinkTempFolder folder;
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.Path(), L"mkdir -p a/b && touch a/f.txt && ln -s ../.. a/b/up"), 0);
+  Orn::TListOptions options;
+  options.Recursive = true;
+  options.GuardLinkLoops = true;
+  Orn::TOrnStringList list;
+  Orn::ListFolders(folder.Path(), list, options);
+  EXPECT_EQ(Entries(list), (std::vector<String>{folder / L"a", folder / L"a\\b", folder / L"a\\b\\up"}));
+  Orn::ListFiles(folder.Path(), list, L"*.*", options);
+  EXPECT_EQ(Entries(list), std::vector<String>{folder / L"a\\f.txt"});
+}
+
 TEST(IsSubFolderEntry, OnlyRealSubFolders) {
   Rtl::TSearchRec rec;
   const auto is = [&rec](const wchar_t* name, DWORD attributes) {

@@ -275,15 +275,6 @@ class HostFolder : public OrnTest::HostTempFolder {
   String operator/(const String& name) const { return DosPath() + name; }
 };
 
-const String kNoHostRemover = L"EOrnInternalError: Internal Error: The host script \"RemoveNonEmptyDir\" cannot run: "
-                              L"this build has no shell script runner.";
-
-bool Saw(const OrnTest::RaiseObserver& observer, const String& raised) {
-  for (const String& seen : observer.Raised())
-    if (seen == raised) return true;
-  return false;
-}
-
 TEST(RemoveFolderTree, RemovesEverythingInside) {
   OrnTest::TempFolder folder;
   const String tree = folder / L"tree";
@@ -310,12 +301,12 @@ TEST(RemoveFolderTree, FallsBackToTheHostShellWhenTheShellFails) {
   OrnTest::RaiseObserver observer;
   EXPECT_EQ(RaisedMessage([&] { Orn::RemoveFolderTree(tree, /*allowUndo=*/false); }), L"no exception");
   // Wine's shell gives up on the held file with the system's sharing
-  // violation; the host remover is asked next, and is not there yet.
+  // violation; the host's rm -rf, asked next, removes it all the same.
   ASSERT_FALSE(observer.Raised().empty());
   EXPECT_EQ(observer.Raised().front(),
             L"EExtraInfoException: An unknown error occurred.\r\n  File: " + tree);
-  EXPECT_TRUE(Saw(observer, kNoHostRemover));
-  EXPECT_TRUE(Exists(tree + L"\\held.txt"));
+  EXPECT_EQ(observer.Raised().size(), 1u);
+  EXPECT_FALSE(Exists(tree));
 }
 
 // A user's folder and file outside the tree, and links to them inside it.
@@ -347,7 +338,8 @@ TEST_F(RemoveFolderTreeLinks, ALinkToAFolderLeavesItsTargetAlone) {
   Orn::RemoveFolderTree(Tree, /*allowUndo=*/false);
   ExpectUserDataUntouched();
   // The tree goes to the host's rm -rf, which removes links, not targets.
-  EXPECT_EQ(observer.Raised(), std::vector<String>{kNoHostRemover});
+  EXPECT_EQ(observer.Raised(), std::vector<String>{});
+  EXPECT_FALSE(Exists(Tree));
 }
 
 TEST_F(RemoveFolderTreeLinks, ALinkToAFileLeavesItsTargetAlone) {
@@ -355,7 +347,8 @@ TEST_F(RemoveFolderTreeLinks, ALinkToAFileLeavesItsTargetAlone) {
   OrnTest::RaiseObserver observer;
   Orn::RemoveFolderTree(Tree, /*allowUndo=*/false);
   ExpectUserDataUntouched();
-  EXPECT_EQ(observer.Raised(), std::vector<String>{kNoHostRemover});
+  EXPECT_EQ(observer.Raised(), std::vector<String>{});
+  EXPECT_FALSE(Exists(Tree));
 }
 
 TEST_F(RemoveFolderTreeLinks, AFolderThatIsALinkIsLeftAsItIs) {

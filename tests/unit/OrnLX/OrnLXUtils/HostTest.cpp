@@ -198,14 +198,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HostOverrides, OverrideOfTheWrongTypePassesTheRegistryErrorOn) {
   OrnTest::RedirectedRegistry registry;
   registry.WriteDword(HKEY_LOCAL_MACHINE, L"Software\\Wine", L"OrnivoxWineTricks", 1);
-  registry.WriteDword(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", 0);
   const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
   const OrnTest::ProcessResult result =
-      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"HostAnswers", {L"IsWine", L"Trick:always"}));
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"HostAnswers", {L"Trick:always"}));
   ASSERT_EQ(result.exitCode, 0u);
   EXPECT_EQ(Rtl::Utf8ToWide(result.output),
-            L"IsWine=ERegistryException: Invalid data type for 'OrnivoxIsWine'\n"
             L"Trick:always=ERegistryException: Invalid data type for 'OrnivoxWineTricks'\n");
+}
+
+// The utility unit's start-up asks whether this is Wine (for its self-test),
+// so a broken override stops the start before anything else asks.
+TEST(HostOverrides, IsWineOverrideOfTheWrongTypeStopsTheStart) {
+  OrnTest::RedirectedRegistry registry;
+  registry.WriteDword(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", 0);
+  const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"HostAnswers", {L"IsWine"}));
+  EXPECT_EQ(result.exitCode, 1u);
+  EXPECT_EQ(result.output, "the units did not start: ERegistryException: Invalid data type for 'OrnivoxIsWine'");
 }
 
 // In this process: the test prefix sets no overrides.

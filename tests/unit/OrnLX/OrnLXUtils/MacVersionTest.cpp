@@ -2,6 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "OrnLX/OrnLXUtils/MacVersion.h"
+#include "runtime/Environment.h"
+#include "runtime/Exceptions.h"
+#include "runtime/WinApi.h"
+#include "support/TestChild.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFolders.h"
+#include "support/TestHostShell.h"
 
 namespace {
 
@@ -42,5 +49,53 @@ INSTANTIATE_TEST_SUITE_P(
         SwVersCase{"NoNamesCommaInLine", L"MACOS,a", L"\"MACOS,a\""},
         SwVersCase{"NoNamesNotMac", L"sw_vers: command not found\n", L"n/a"},
         SwVersCase{"Empty", L"", L"n/a"}));
+
+// Asks for the macOS version twice; with "fail-first" the first question
+// meets a temporary folder off drive Z, where no script can run. Prints each
+// answer or error, then IsMac.
+ORN_TEST_CHILD(AskMacVersion) {
+  Orn::String text;
+  for (int round = 0; round < 2; ++round) {
+    const bool failing = round == 0 && !args.empty() && args[0] == L"fail-first";
+    OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", failing ? L"scripts-off-drive-z" : L"/tmp");
+    try {
+      text += Orn::GetMacVersionString() + L"\n";
+    } catch (const Rtl::Exception& e) {
+      text += Orn::String(e.ClassName()) + L"\n";
+    }
+  }
+  text += Orn::IsMac() ? L"Mac" : L"not Mac";
+  OrnTest::WriteChildOutput(text);
+  return 0;
+}
+
+// The host's PATH reaches the scripts of a Wine process started with it:
+// the child starts from the host with the stand-in first on PATH.
+TEST(MacVersionOnTheHost, ComesFromSwVers) {
+  OrnTest::HostTempFolder folder;
+  OrnTest::WriteFileBytes(folder.DosPath() + L"sw_vers",
+                          "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n");
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
+  const Orn::String answer = OrnTest::HostCommandOutput(
+      L"PATH='" + folder.NativePath() + L"':\"$PATH\" WINEDEBUG=-all '" + Orn::String(ORN_WINE_LOADER) + L"' '" +
+      OrnTest::TestExePath() + L"' --orn-child AskMacVersion");
+  EXPECT_EQ(answer, L"macOS, 13.4, 22F66\nmacOS, 13.4, 22F66\nMac");
+}
+
+TEST(MacVersionOnTheHost, WithoutSwVersItIsNotAMac) {
+  OrnTest::TempFolder workingFolder;
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AskMacVersion"), OrnTest::kHangGuardMs, workingFolder.Path());
+  EXPECT_EQ(result.output, "n/a\nn/a\nnot Mac");
+}
+
+// A failed check is not kept as an empty text (which would count as macOS):
+// the next question asks the host again.
+TEST(MacVersionOnTheHost, AFailedCheckIsAskedAgain) {
+  OrnTest::TempFolder workingFolder;
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
+      OrnTest::ChildCommandLine(L"AskMacVersion", {L"fail-first"}), OrnTest::kHangGuardMs, workingFolder.Path());
+  EXPECT_EQ(result.output, "Exception\nn/a\nnot Mac");
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "runtime/TextConvert.h"
 #include "support/TestChild.h"
 #include "support/TestEnvironment.h"
+#include "support/TestHostShell.h"
 
 namespace {
 
@@ -47,16 +48,34 @@ INSTANTIATE_TEST_SUITE_P(Values, NativeTmpDir,
                                            VariableCase{"Empty", L"", L"/tmp/"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AbsHomePath, NeedsTheShellScriptRunner) {
-  try {
-    Orn::GetAbsHomePath();
-    FAIL() << "no exception";
-  } catch (const Rtl::Exception& e) {
-    EXPECT_STREQ(e.ClassName(), L"EOrnInternalError");
-    EXPECT_EQ(e.Message(),
-              L"Internal Error: The host script \"GetAbsHomePath\" cannot run: this build has no shell script runner.");
-  }
+TEST(AbsHomePath, IsTheHostsPhysicalHome) {
+  const String home = OrnTest::HostCommandOutput(L"cd ~ && pwd -P");
+  ASSERT_TRUE(home.starts_with(L"/"));
+  EXPECT_EQ(Orn::GetAbsHomePath(), home);
+  EXPECT_EQ(Orn::LastAbsHomePath(), home);
 }
+
+struct AnswerCase {
+  const char* name;
+  const wchar_t* output;
+  const wchar_t* home;
+};
+
+class AbsHomeFromScriptOutput : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AbsHomeFromScriptOutput, TakesOnlyOneLineThatIsAnAbsolutePath) {
+  EXPECT_EQ(Orn::AbsHomeFromScriptOutput(GetParam().output), GetParam().home);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, AbsHomeFromScriptOutput,
+    ::testing::Values(AnswerCase{"Home", L"/Users/ann\n", L"/Users/ann"},
+                      AnswerCase{"Blanks", L"  /home/b c \r\n\n", L"/home/b c"},
+                      AnswerCase{"Root", L"/\n", L"/"},
+                      AnswerCase{"Nothing", L"", L"~"},
+                      AnswerCase{"OneLineError", L"sh: 1: cd: can't cd to ~\n", L"~"},
+                      AnswerCase{"ErrorThenPath", L"sh: cd: no such folder\n/tmp\n", L"~"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Chrome OS is detected once per process: a child with the Android variables
 // prints what each operation raises.

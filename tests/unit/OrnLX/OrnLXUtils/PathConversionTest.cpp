@@ -1,7 +1,7 @@
 // Path conversion under Wine: drive Z and the leading backslash, the
-// special-folder list from the shell, and the places that need the host
-// (other drives, special folders' links, the tilde), which must fail plainly
-// until the shell script runner exists.
+// special-folder list from the shell, and the places where the host is asked
+// (other drives through the prefix's drive links, special folders' links,
+// the tilde), checked against the host and against Wine's own winepath.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +20,7 @@
 #include "support/TestChild.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
+#include "support/TestHostShell.h"
 #include "support/TestRaised.h"
 #include "support/TestRegistryRedirect.h"
 
@@ -31,9 +32,17 @@ namespace {
 using Orn::String;
 using OrnTest::RaisedClassAndMessage;
 
-String ScriptUnavailable(const wchar_t* scriptName) {
-  return String(L"Internal Error: The host script \"") + scriptName +
-         L"\" cannot run: this build has no shell script runner.";
+// The host's physical path of a native path.
+String Physical(const String& native) {
+  return OrnTest::HostCommandOutput(L"cd '" + native + L"' && pwd -P");
+}
+
+// Wine's own answer for a DOS path, from winepath in this prefix.
+String WinePathUnix(const String& dosPath) {
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(L"winepath.exe -u " + OrnTest::QuoteArgument(dosPath));
+  String answer = Rtl::Utf8ToWide(result.output);
+  while (!answer.empty() && (answer.back() == L'\n' || answer.back() == L'\r')) answer.pop_back();
+  return answer;
 }
 
 // --- Native to DOS ---------------------------------------------------------
@@ -62,9 +71,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, NativeToDos,
                                            PathCase{L"", L""},
                                            PathCase{L"/with space/\"q\"", L"Z:\\with space\\\"q\""}));
 
-TEST(NativeToDosHome, TildeNeedsTheHostsHome) {
-  EXPECT_EQ(RaisedClassAndMessage([] { Orn::Wine_ConvertNativePathToDos(L"~/Desktop"); }),
-            L"EOrnInternalError: " + ScriptUnavailable(L"GetAbsHomePath"));
+TEST(NativeToDosHome, TildeIsTheHostsHome) {
+  String home = OrnTest::HostCommandOutput(L"cd ~ && pwd -P");
+  for (wchar_t& c : home)
+    if (c == L'/') c = L'\\';
+  EXPECT_EQ(Orn::Wine_ConvertNativePathToDos(L"~/Desktop"), L"Z:" + home + L"\\Desktop");
+  EXPECT_EQ(Orn::Wine_ConvertNativePathToDos(L"~"), L"Z:" + home);
 }
 
 // --- DOS to native ---------------------------------------------------------
@@ -127,12 +139,32 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{L"/tmp/a", L"Exception: Internal Error: Expected dos path (/tmp/a) to be fully qualified."}));
 
 // Every drive but Z (the lower-case z included) is reached through the
-// prefix's drive links, which only the host can read.
-TEST(DosToNativeOtherDrives, NeedTheHostToReadTheDriveLink) {
-  for (const wchar_t* path : {L"C:\\windows", L"z:\\tmp", L"D:\\data"})
-    EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_ConvertDosPathToNative(path, false); }),
-              L"EOrnInternalError: " + ScriptUnavailable(L"GetSymbolicLink"))
-        << Rtl::WideToUtf8(path);
+// prefix's drive links, resolved on the host; Wine's winepath answers with
+// the link itself, so the two are compared by their physical paths.
+TEST(DosToNativeOtherDrives, FollowTheDriveLinkAsWinepathDoes) {
+  const String prefix = Rtl::EnvironmentVariable(L"WINEPREFIX");
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"C:\\windows", false), prefix + L"/drive_c/windows");
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"c:\\windows\\", false), prefix + L"/drive_c/windows/");
+  EXPECT_EQ(Physical(Orn::Wine_ConvertDosPathToNative(L"C:\\windows", false)), Physical(WinePathUnix(L"C:\\windows")));
+  // z: links to "/", taken as it is: the root and the rest give a double
+  // slash where winepath gives one; the host reads both alike.
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"z:\\tmp", false), L"//tmp");
+  EXPECT_EQ(WinePathUnix(L"z:\\tmp"), L"/tmp");
+}
+
+// A drive mapped to a host folder through a link in dosdevices.
+TEST(DosToNativeOtherDrives, AMappedDriveIsItsHostFolder) {
+  OrnTest::HostTempFolder folder;
+  ASSERT_TRUE(::CreateDirectoryW((folder.DosPath() + L"data").c_str(), nullptr));
+  const String prefix = Rtl::EnvironmentVariable(L"WINEPREFIX");
+  const String link = prefix + L"/dosdevices/m:";
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"ln -sfn '" + folder.NativePath() + L"data' '" + link + L"'"), 0);
+  struct RemoveLink {
+    String Folder, Link;
+    ~RemoveLink() { OrnTest::RunHostCommand(Folder, L"rm -f '" + Link + L"'"); }
+  } removeLink{folder.DosPath(), link};
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"M:\\sub dir\\x.txt", false), folder.NativePath() + L"data/sub dir/x.txt");
+  EXPECT_EQ(Physical(Orn::Wine_ConvertDosPathToNative(L"M:\\", false)), Physical(WinePathUnix(L"M:\\")));
 }
 
 // Without WINEPREFIX the prefix is ~/.wine, which is no absolute link path:
@@ -173,10 +205,17 @@ TEST(SpecialFolders, IndexFollowsTheTableAndIgnoresCase) {
   EXPECT_EQ(Orn::IndexOfSpecialFolder(L"\\tmp"), -1);
 }
 
-TEST(SpecialFolders, PathInsideOneNeedsTheHostToFollowItsLink) {
-  const String desktop = Orn::GetSpecialFolderPath(CSIDL_DESKTOPDIRECTORY);
-  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_ConvertDosPathToNative(desktop + L"\\x.txt", false); }),
-            L"EOrnInternalError: " + ScriptUnavailable(L"GetSymbolicLink"));
+// Wine links the special folders to host folders where the host has them;
+// either way the converted path is the folder's physical host path.
+TEST(SpecialFolders, PathInsideOneTakesTheFoldersHostPath) {
+  for (const int csidl : kSpecialFolders) {
+    const String folder = Orn::GetSpecialFolderPath(csidl);
+    const String native = Orn::Wine_ConvertDosPathToNative(folder + L"\\sub\\x.txt", false);
+    EXPECT_TRUE(native.ends_with(L"/sub/x.txt")) << Rtl::WideToUtf8(native);
+    const String folderNative = native.substr(0, native.size() - 10);
+    EXPECT_EQ(Physical(folderNative), Physical(WinePathUnix(folder))) << Rtl::WideToUtf8(folder);
+    EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(Orn::LowerCaseLocale(folder), false), folderNative);
+  }
 }
 
 TEST(LoginUserName, IsTheUserWineRunsAs) {
@@ -186,11 +225,25 @@ TEST(LoginUserName, IsTheUserWineRunsAs) {
 
 // --- Link resolution -------------------------------------------------------
 
-TEST(ResolveSymLink, ConversionErrorsComeFirstThenTheHostIsNeeded) {
+TEST(ResolveSymLink, ConversionErrorsComeFirst) {
   EXPECT_EQ(RaisedClassAndMessage([] { Orn::Wine_ResolveSymLink(L"C:", true); }),
             L"Exception: Internal Error: Expected dos path (C:) to be longer.");
-  EXPECT_EQ(RaisedClassAndMessage([] { Orn::Wine_ResolveSymLink(L"Z:\\tmp", false); }),
-            L"EOrnInternalError: " + ScriptUnavailable(L"ResolveSymLink"));
+}
+
+TEST(ResolveSymLink, GivesThePhysicalFolderBehindLinks) {
+  OrnTest::HostTempFolder folder;
+  ASSERT_TRUE(::CreateDirectoryW((folder.DosPath() + L"real").c_str(), nullptr));
+  OrnTest::MakeHostSymlink(folder.DosPath(), L"real", L"link");
+  struct RemoveLink {
+    String Folder;
+    ~RemoveLink() { OrnTest::RunHostCommand(Folder, L"rm -f link"); }
+  } removeLink{folder.DosPath()};
+  const String real = Physical(folder.NativePath() + L"real");
+  EXPECT_EQ(Orn::Wine_ResolveSymLink(folder.DosPath() + L"link", /*returnNative=*/true), real);
+  EXPECT_EQ(Orn::Wine_ResolveSymLink(folder.DosPath() + L"link\\", /*returnNative=*/false),
+            Orn::Wine_ConvertNativePathToDos(real));
+  // A folder the shell cannot enter: the converted path itself.
+  EXPECT_EQ(Orn::Wine_ResolveSymLink(folder.DosPath() + L"missing", true), folder.NativePath() + L"missing");
 }
 
 // --- Chrome OS -------------------------------------------------------------

@@ -1,0 +1,193 @@
+#include "e2e/WrapperFixture.h"
+
+#include <tlhelp32.h>
+
+#include <stdexcept>
+
+#include "runtime/Environment.h"
+#include "runtime/Exceptions.h"
+#include "runtime/TextConvert.h"
+#include "runtime/Unique.h"
+#include "support/TestChild.h"
+#include "support/TestFolders.h"
+#include "support/TestHangGuard.h"
+#include "support/TestHostShell.h"
+
+namespace OrnTest {
+
+namespace {
+
+constexpr const wchar_t* kMarkerKey = L"Software\\Wine";
+constexpr const wchar_t* kMarkerValue = L"OrnivoxTestedLXUtils";
+constexpr const char* kSwVersStandIn =
+    "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n";
+// The hang guard; the driver inside gives up first, so that its record
+// says which box it was still waiting for.
+constexpr unsigned kLauncherRunMs = kHangGuardMs;
+
+Rtl::String UniqueTreeName() {
+  static LONG counter = 0;
+  return L"orn-wrapper-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(::GetTickCount64()) +
+         L"-" + std::to_wstring(::InterlockedIncrement(&counter));
+}
+
+// The test's own prefix, as the host knows it.
+Rtl::String PrefixNative() {
+  const Rtl::String prefix = Rtl::EnvironmentVariable(L"WINEPREFIX");
+  if (prefix.empty()) throw std::runtime_error("WINEPREFIX is not set: not started by wine-run.sh");
+  return prefix;
+}
+
+void MakeFolderPath(const Rtl::String& path) {
+  for (std::size_t at = path.find(L'\\', 3); at != Rtl::String::npos; at = path.find(L'\\', at + 1))
+    ::CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
+  ::CreateDirectoryW(path.c_str(), nullptr);
+}
+
+void WriteTreeFile(const Rtl::String& path, std::string_view bytes) {
+  MakeFolderPath(path.substr(0, path.rfind(L'\\')));
+  WriteFileBytes(path, bytes);
+}
+
+// A file in the prefix's own folder, as a DOS path on drive Z.
+Rtl::String PrefixFileDos(const Rtl::String& name) {
+  Rtl::String path = L"Z:" + PrefixNative() + L"/" + name;
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
+}
+
+void Host(const Rtl::String& command) {
+  if (RunHostCommand(L"Z:\\tmp", command) != 0) throw std::runtime_error("a host command of the wrapper failed");
+}
+
+}  // namespace
+
+std::string WrapperPlist(const std::vector<std::string>& entries, const std::string& lineEnd) {
+  std::vector<std::string> lines = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">",
+                                    "<plist version=\"1.0\">", "<dict>", "\t<key>CFBundleExecutable</key>",
+                                    "\t<string>WineskinLauncher</string>", "\t<key>Program Name and Path</key>"};
+  lines.insert(lines.end(), entries.begin(), entries.end());
+  lines.insert(lines.end(), {"</dict>", "</plist>"});
+  std::string text;
+  for (const std::string& line : lines) text += line + lineEnd;
+  return text;
+}
+
+void WrapperFixture::SetUp() {
+  LauncherFixture::SetUp();
+  FTreeName = UniqueTreeName();
+  if (!::CreateDirectoryW(TreeDos().c_str(), nullptr)) Rtl::RaiseLastOSError();
+  MakeFolderPath(HomePath());
+  MakeFolderPath(TmpPath());
+  LinkServerFolder();
+  SetMarker(1);
+}
+
+// Debian's Wine keeps the server's socket in a folder under TMPDIR that the
+// prefix's file "wineserver" names; a process with another TMPDIR would
+// start a server of its own, with a registry of its own. The launcher's
+// TMPDIR gets a link to the running server's folder.
+void WrapperFixture::LinkServerFolder() {
+  const std::string name = ReadFileBytes(PrefixFileDos(L"wineserver"));
+  const Rtl::String folder = Rtl::Utf8ToWide(name.substr(0, name.find_last_not_of(" \r\n") + 1));
+  Rtl::String hostTmp = Rtl::EnvironmentVariable(L"TMPDIR");
+  if (hostTmp.empty()) hostTmp = L"/tmp";
+  Host(L"ln -s " + ShellWord(hostTmp + L"/" + folder) + L" " + ShellWord(TreeNative() + L"tmp/" + folder));
+}
+
+void WrapperFixture::TearDown() {
+  LauncherFixture::TearDown();
+  if (FDriveD) Host(L"rm -f " + ShellWord(PrefixNative() + L"/dosdevices/d:"));
+  // Only the host removes the prefix's link itself: Wine would empty the prefix.
+  Host(L"rm -rf " + ShellWord(TreeNative()));
+  SetMarker(1);
+}
+
+void WrapperFixture::MakeWrapper(const WrapperLayout& layout) {
+  const Rtl::String app = TreeDos() + L"Vantrel.app\\";
+  MakeFolderPath(app + L"Contents\\SharedSupport");
+  Host(L"ln -s " + ShellWord(PrefixNative()) + L" " + ShellWord(TreeNative() + L"Vantrel.app/Contents/SharedSupport/prefix"));
+  if (layout.infoPlist) WriteTreeFile(PlistPath(), *layout.infoPlist);
+  if (layout.wineskinPlist)
+    WriteTreeFile(app + L"Wineskin.app\\Contents\\Info.plist",
+                  WrapperPlist({"\t<key>CFBundleShortVersionString</key>", "\t<string>2.9.1</string>"}));
+  if (layout.wineskinLauncher) WriteTreeFile(app + L"Contents\\MacOS\\WineskinLauncher", "#!/bin/sh\n");
+  if (layout.engineVersion) WriteTreeFile(app + L"Contents\\SharedSupport\\wine\\version", *layout.engineVersion);
+}
+
+MessageBoxSeen WrapperFixture::RunLauncherInWrapper(const WrapperRun& run) {
+  const Rtl::String bin = TreeDos() + L"bin\\";
+  MakeFolderPath(bin);
+  if (run.macHost) {
+    WriteFileBytes(bin + L"sw_vers", kSwVersStandIn);
+    Host(L"chmod +x " + ShellWord(TreeNative() + L"bin/sw_vers"));
+  }
+  const Rtl::String prefix =
+      run.prefixInWrapper ? TreeNative() + L"Vantrel.app/Contents/SharedSupport/prefix" : PrefixNative();
+  const Rtl::String record = TreeDos() + L"seen.txt";
+  ::DeleteFileW(record.c_str());
+  const Rtl::String command =
+      L"PATH=" + ShellWord(TreeNative() + L"bin") + L":\"$PATH\" HOME=" + ShellWord(TreeNative() + L"home") +
+      L" TMPDIR=" + ShellWord(TreeNative() + L"tmp/") + L" WINEPREFIX=" + ShellWord(prefix) +
+      L" WINEDEBUG=-all " + ShellWord(ORN_WINE_LOADER) + L" " + ShellWord(TestExeFolder() + L"MessageBoxDriver.exe") +
+      L" --record " + ShellWord(record) + L" --timeout " + std::to_wstring(kLauncherRunMs - 30000) + L" " +
+      ShellWord(LauncherPath()) + L" >/dev/null";
+  if (RunHostCommand(TreeDos(), command, kLauncherRunMs) != 0)
+    throw std::runtime_error("the message-box driver failed inside the wrapper");
+  return ParseSeenRecord(ReadFileBytes(record));
+}
+
+void WrapperFixture::SetMarker(std::optional<DWORD> value) {
+  Rtl::UniqueRegKey key;
+  if (::RegCreateKeyExW(HKEY_CURRENT_USER, kMarkerKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr) !=
+      ERROR_SUCCESS)
+    throw std::runtime_error("HKCU\\Software\\Wine could not be opened");
+  if (!value) {
+    ::RegDeleteValueW(key.get(), kMarkerValue);
+    return;
+  }
+  if (::RegSetValueExW(key.get(), kMarkerValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value),
+                       sizeof *value) != ERROR_SUCCESS)
+    throw std::runtime_error("the marker could not be written");
+}
+
+std::optional<DWORD> WrapperFixture::Marker() {
+  DWORD type = 0;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  const LONG result = ::RegGetValueW(HKEY_CURRENT_USER, kMarkerKey, kMarkerValue, RRF_RT_ANY, &type, &value, &size);
+  if (result == ERROR_FILE_NOT_FOUND) return std::nullopt;
+  if (result != ERROR_SUCCESS || type != REG_DWORD) throw std::runtime_error("the marker is no REG_DWORD");
+  return value;
+}
+
+Rtl::String WrapperFixture::MakeDriveD() {
+  const Rtl::String link = PrefixNative() + L"/dosdevices/d:";
+  if (RunHostCommand(L"Z:\\tmp", L"test ! -e " + ShellWord(link) + L" && test ! -L " + ShellWord(link)) != 0)
+    throw std::runtime_error("the prefix has a drive D: already");
+  MakeFolderPath(TreeDos() + L"drive_d");
+  Host(L"ln -s " + ShellWord(TreeNative() + L"drive_d") + L" " + ShellWord(link));
+  FDriveD = true;
+  return L"D:\\";
+}
+
+bool WrapperFixture::ProductStarted(const Rtl::String& productPath) {
+  // A product that is still running has not written its record yet; one
+  // that has ended wrote it as its last act. So the list comes first.
+  const Rtl::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) Rtl::RaiseLastOSError();
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more; more = ::Process32NextW(snapshot.get(), &entry))
+    if (_wcsicmp(entry.szExeFile, L"Vantrel.exe") == 0) return true;
+  return ::GetFileAttributesW(ProductRecordPath(productPath).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+Rtl::String WrapperFixture::PlistPath() const { return TreeDos() + L"Vantrel.app\\Contents\\Info.plist"; }
+Rtl::String WrapperFixture::HomePath() const { return TreeDos() + L"home"; }
+Rtl::String WrapperFixture::TmpPath() const { return TreeDos() + L"tmp"; }
+
+}  // namespace OrnTest

@@ -1,0 +1,74 @@
+// The launcher inside a Wineskin wrapper on this host: a wrapper-shaped tree
+// in the host's /tmp whose Contents/SharedSupport/prefix is a host link to
+// the test's own prefix, a sw_vers stand-in that makes this Linux host
+// answer like macOS, and a home and temporary folder of the test's own. The
+// launcher runs from the host with that environment (the host's PATH and
+// HOME reach the launcher's scripts only so), driven by the command-line
+// message-box driver.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/LauncherFixture.h"
+
+namespace OrnTest {
+
+// What the wrapper holds; by default a complete wrapper whose Info.plist
+// still has the placeholder.
+struct WrapperLayout {
+  std::optional<std::string> infoPlist;       // Contents/Info.plist, none when absent
+  bool wineskinPlist = true;                   // Wineskin.app/Contents/Info.plist
+  bool wineskinLauncher = true;                // Contents/MacOS/WineskinLauncher
+  std::optional<std::string> engineVersion = "8.0.1\n";  // Contents/SharedSupport/wine/version
+};
+
+// How the launcher is started.
+struct WrapperRun {
+  bool macHost = true;        // the sw_vers stand-in first on PATH
+  bool prefixInWrapper = true;  // WINEPREFIX names the wrapper's prefix, else the prefix itself
+};
+
+class WrapperFixture : public LauncherFixture {
+ protected:
+  // The self-test counts as passed in the prefix unless a test says otherwise.
+  void SetUp() override;
+  void TearDown() override;
+
+  void MakeWrapper(const WrapperLayout& layout);
+  MessageBoxSeen RunLauncherInWrapper(const WrapperRun& run = {});
+
+  // Sets the self-test's marker (HKCU\Software\Wine\OrnivoxTestedLXUtils)
+  // as a REG_DWORD, or removes it; reads it back (its type must be REG_DWORD).
+  void SetMarker(std::optional<DWORD> value);
+  std::optional<DWORD> Marker();
+
+  // Makes drive D: of the prefix a folder of the tree; answers its root.
+  Rtl::String MakeDriveD();
+
+  // Whether the launcher started the product (looked at once the launcher
+  // has ended): it is running still, or it has written its record.
+  bool ProductStarted(const Rtl::String& productPath);
+
+  // DOS paths in the tree: the wrapper's Info.plist, the launcher's home and
+  // its TMPDIR.
+  Rtl::String PlistPath() const;
+  Rtl::String HomePath() const;
+  Rtl::String TmpPath() const;
+
+  Rtl::String TreeDos() const { return L"Z:\\tmp\\" + FTreeName + L"\\"; }
+  Rtl::String TreeNative() const { return L"/tmp/" + FTreeName + L"/"; }
+
+ private:
+  void LinkServerFolder();
+
+  Rtl::String FTreeName;
+  bool FDriveD = false;
+};
+
+// A wrapper's Info.plist: the usual head, the entry lines as given, the
+// usual end; lineEnd after every line.
+std::string WrapperPlist(const std::vector<std::string>& entries, const std::string& lineEnd = "\n");
+
+}  // namespace OrnTest

@@ -1,0 +1,652 @@
+// Host shell scripts through Wine, run on the real host shell: outputs, the
+// script file, its folder, early ends, cancelling, quoting of outside values,
+// the guarded rm -rf, and the environment helpers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "OrnLX/OrnLXClasses/Flash.h"
+#include "OrnLX/OrnLXRegistry.h"
+#include "core/OrnClasses/StringList.h"
+#include "OrnLX/OrnLXUtils/DataFolders.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/FileEnumeration.h"
+#include "OrnLX/OrnLXUtils/HostShell.h"
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/PathConversion.h"
+#include "OrnLX/OrnLXUtils/PleaseWait.h"
+#include "OrnLX/OrnLXUtils/ScriptRunner.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
+#include "OrnLX/OrnLXUtils/TempFolders.h"
+#include "core/OrnSysUtils/Exceptions.h"
+#include "OrnLX/OrnLXCRC32.h"
+#include "runtime/Environment.h"
+#include "runtime/Exceptions.h"
+#include "runtime/Format.h"
+#include "runtime/TextConvert.h"
+#include "runtime/Trim.h"
+#include "runtime/Unique.h"
+#include "runtime/WinApi.h"
+#include "driver/MessageBoxDriver.h"
+#include "support/TestChild.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFolders.h"
+#include "support/TestHostShell.h"
+#include "support/TestRaised.h"
+#include "support/TestRegistryRedirect.h"
+
+namespace {
+
+using Orn::String;
+using OrnTest::RaisedClassAndMessage;
+
+String RunScript(const String& name, const String& script) {
+  String output;
+  Orn::Wine_RunScript(name, script, L"", output);
+  return output;
+}
+
+std::vector<String> Lines(const String& text) {
+  std::vector<String> lines;
+  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+    end = text.find(L'\n', start);
+    if (end == String::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+bool Exists(const String& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A native path as a DOS path on drive Z.
+String OnDriveZ(String native) {
+  for (wchar_t& c : native)
+    if (c == L'/') c = L'\\';
+  return L"Z:" + native;
+}
+
+// --- Running scripts ----------------------------------------------------------
+
+struct OutputCase {
+  const char* name;
+  const wchar_t* script;
+  const wchar_t* output;
+};
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptOutput : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(ScriptOutput, IsWhatTheScriptPrintedOnBothStreams) {
+  EXPECT_EQ(RunScript(L"Output", GetParam().script), GetParam().output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptOutput,
+    ::testing::Values(OutputCase{"Echo", L"echo abc", L"abc\n"},
+                      OutputCase{"Nothing", L"true", L""},
+                      OutputCase{"StandardError", L"echo out\necho err 1>&2\necho end", L"out\nerr\nend\n"},
+                      OutputCase{"CrLfLines", L"echo a\r\necho b\recho c\r\n", L"a\nb\nc\n"},
+                      OutputCase{"Utf8", L"printf '%s\\n' '\u00E9\u4E2D'", L"\u00E9\u4E2D\n"},
+                      OutputCase{"FailingCommandGoesOn", L"false\necho after", L"after\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The script prints its own file: the layout the shell was given.
+TEST(ScriptFile, HasTheHeadTheCallersLinesAndTheMarkerInUtf8WithLfOnly) {
+  const String output = RunScript(L"Layout", L"cat \"$0\"\r\necho \u00E9");
+  EXPECT_EQ(output.find(L'\r'), String::npos);
+  EXPECT_NE(output.front(), L'\uFEFF');
+  const std::vector<String> lines = Lines(output);
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[0], L"#!" + Orn::GetShellPath());
+  EXPECT_TRUE(lines[1].starts_with(L"exec 1>\"") && lines[1].ends_with(L"/output.txt\"")) << Rtl::WideToUtf8(lines[1]);
+  EXPECT_EQ(lines[2], L"exec 2>&1");
+  // The caller's lines stand between the early-end marker's set-up and its
+  // end, and the marker line comes last, on a line of its own.
+  const std::size_t callerLine = lines.size() - 5;
+  EXPECT_TRUE(lines[callerLine - 1].starts_with(L"trap ")) << Rtl::WideToUtf8(lines[callerLine - 1]);
+  EXPECT_EQ(lines[callerLine], L"cat \"$0\"");
+  EXPECT_EQ(lines[callerLine + 1], L"echo \u00E9");
+  EXPECT_EQ(lines[callerLine + 2], L"trap - EXIT HUP INT TERM");
+  EXPECT_TRUE(lines[callerLine + 3].starts_with(L"echo abc > \"") &&
+              lines[callerLine + 3].ends_with(L"/final.txt\""))
+      << Rtl::WideToUtf8(lines[callerLine + 3]);
+  // What the script itself printed after the file.
+  EXPECT_EQ(lines[callerLine + 4], L"\u00E9");
+}
+
+// The folder that held the script: name, CRC of the text, random part; gone afterwards.
+TEST(ScriptFolder, IsNamedAfterTheScriptAndGoneAfterSuccess) {
+  const String script = L"dirname \"$0\"";
+  const String first = Rtl::Trim(RunScript(L"Where", script));
+  const String second = Rtl::Trim(RunScript(L"Where", script));
+  const String crc = Rtl::IntToHex(Orn::StringCRC32(script), 8);
+  for (const String& folder : {first, second}) {
+    const String name = folder.substr(folder.rfind(L'/') + 1);
+    EXPECT_EQ(name.substr(0, 15), L"Where_" + crc + L"_") << Rtl::WideToUtf8(name);
+    EXPECT_EQ(name.size(), 23u) << Rtl::WideToUtf8(name);
+    const String dos = Orn::Wine_ConvertNativePathToDos(folder);
+    EXPECT_TRUE(Orn::StartsText(dos, Orn::GetTempDir())) << Rtl::WideToUtf8(dos);
+    EXPECT_FALSE(Exists(dos)) << Rtl::WideToUtf8(dos);
+  }
+  EXPECT_NE(first, second);
+}
+
+// --- Early ends --------------------------------------------------------------
+
+struct EarlyEndCase {
+  const char* name;
+  const wchar_t* script;
+  const wchar_t* status;
+  const wchar_t* output;  // what the output part of the report begins with
+};
+
+void PrintTo(const EarlyEndCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptEndingEarly : public ::testing::TestWithParam<EarlyEndCase> {};
+
+TEST_P(ScriptEndingEarly, RaisesWithTheOutputInsteadOfWaitingForever) {
+  const String script = GetParam().script;
+  try {
+    RunScript(L"Early", script);
+    FAIL() << "no exception";
+  } catch (const Orn::EExtraInfoException& e) {
+    EXPECT_EQ(e.Message(), L"Internal Error: The script \"Early\" failed to complete within a timely manner.");
+    const std::vector<String> lines = Lines(e.ExtraInfo());
+    ASSERT_GE(lines.size(), 6u) << Rtl::WideToUtf8(e.ExtraInfo());
+    EXPECT_TRUE(Orn::StartsStr(lines[0], Orn::GetShellPath() + L" \"")) << Rtl::WideToUtf8(lines[0]);
+    EXPECT_EQ(lines[1], String(L" EXIT STATUS: ") + GetParam().status + L"\r");
+    EXPECT_TRUE(lines[2].starts_with(L" SCRIPT FILE: ") && lines[2].ends_with(L"\\script.sh\r"));
+    EXPECT_EQ(lines[3], L" SCRIPT: Early\r");
+    const String extra = e.ExtraInfo();
+    EXPECT_NE(extra.find(L"\r\n" + Rtl::Trim(script) + L"\r\n OUTPUT FILE: "), String::npos);
+    EXPECT_NE(extra.find(String(L"\\output.txt\r\n OUTPUT: ") + GetParam().output), String::npos)
+        << Rtl::WideToUtf8(extra);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptEndingEarly,
+    ::testing::Values(EarlyEndCase{"Exit", L"echo before\nexit 3\necho after", L"3", L"before\n"},
+                      EarlyEndCase{"ExitZero", L"echo before\nexit 0", L"0", L"before\n"},
+                      EarlyEndCase{"SyntaxError", L"echo before\nif then fi", L"2", L"before\n"},
+                      EarlyEndCase{"UnclosedQuote", L"echo before\necho \"abc", L"2", L"before\n"},
+                      EarlyEndCase{"Terminated", L"echo before\nkill -TERM $$\necho after", L"143", L"before\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The progress display -----------------------------------------------------
+
+// A display of the test's own: writes down the texts it is shown and cancels
+// from the given check on, as a user's cancel would (the silent abort).
+class TTestDisplay : public Orn::IFlashExtender {
+ public:
+  TTestDisplay(std::vector<String>& texts, int& checks, int cancelAt)
+      : FTexts(texts), FChecks(checks), FCancelAt(cancelAt) {}
+  void PictureChanged(const Orn::TPicture*) override {}
+  void MessageChanged(const String& message, int) override { FTexts.push_back(message); }
+  void ProgressChanged(int, int, int) override {}
+  void CheckCancel() override {
+    if (++FChecks >= FCancelAt) Rtl::Abort();
+  }
+  bool SupportsCancel() override { return true; }
+
+ private:
+  std::vector<String>& FTexts;
+  int& FChecks;
+  int FCancelAt;
+};
+
+// The two ways a host program shows indicators: one display for the thread,
+// or a factory that gives each indicator its own.
+enum class TDisplayRoute { ThreadDisplay, DisplayFactory };
+
+void PrintTo(TDisplayRoute route, std::ostream* os) {
+  *os << (route == TDisplayRoute::ThreadDisplay ? "ThreadDisplay" : "DisplayFactory");
+}
+
+class ScriptProgress : public ::testing::TestWithParam<TDisplayRoute> {
+ protected:
+  void Install(int cancelAt) {
+    // The process's shell test first: under load it may take long enough to
+    // show an indicator of its own.
+    RunScript(L"Warm", L"echo abc");
+    if (GetParam() == TDisplayRoute::ThreadDisplay) {
+      Orn::ThreadFlashExtender() = std::make_shared<TTestDisplay>(Texts, Checks, cancelAt);
+    } else {
+      Orn::OnCreateFlashExtender() = [this, cancelAt](bool cancellable, Orn::IFlashExtenderPtr& extender) {
+        EXPECT_TRUE(cancellable);
+        auto display = std::make_shared<TTestDisplay>(Texts, Checks, cancelAt);
+        FMade.push_back(display);
+        extender = display;
+      };
+    }
+  }
+  void TearDown() override {
+    Orn::ThreadFlashExtender().reset();
+    Orn::OnCreateFlashExtender() = nullptr;
+    // Ends the script that waits for it.
+    OrnTest::WriteFileBytes(Folder.DosPath() + L"stop", "");
+  }
+  // Waits on the host until the test lets it go. The test's folder going
+  // ends it too: the fixture deletes it right after writing "stop", maybe
+  // before the script looked again, and a script left polling for a file in
+  // a deleted folder would run for ever.
+  String NeverEnding() const {
+    const String folder = Orn::ShellQuote(Folder.NativePath());
+    return L"while [ -d \"" + folder + L"\" ] && [ ! -e \"" + folder + L"stop\" ]; do sleep 0.05; done";
+  }
+  // The texts shown, without the thread display's empty one for "no
+  // indicator left".
+  std::vector<String> Shown() const {
+    std::vector<String> shown;
+    for (const String& text : Texts)
+      if (!text.empty()) shown.push_back(text);
+    return shown;
+  }
+  // Whether every indicator of the run has gone: the thread display was
+  // last told that none is left, each factory display was let go.
+  bool IndicatorsGone() const {
+    if (GetParam() == TDisplayRoute::ThreadDisplay) return !Texts.empty() && Texts.back().empty();
+    for (const std::weak_ptr<TTestDisplay>& display : FMade)
+      if (!display.expired()) return false;
+    return !FMade.empty();
+  }
+  // The script folders of that name and text in the temporary folder.
+  static std::vector<String> ScriptFolders(const String& name, const String& script) {
+    const String prefix = name + L"_" + Rtl::IntToHex(Orn::StringCRC32(script), 8) + L"_";
+    Orn::TOrnStringList list;
+    Orn::ListFolders(Orn::GetTempDir(), list);
+    std::vector<String> found;
+    for (const String& folder : list)
+      if (Orn::StartsText(folder.substr(folder.rfind(L'\\') + 1), prefix)) found.push_back(folder);
+    return found;
+  }
+
+  OrnTest::HostTempFolder Folder;
+  std::vector<String> Texts;
+  int Checks = 0;
+
+ private:
+  std::vector<std::weak_ptr<TTestDisplay>> FMade;
+};
+
+TEST_P(ScriptProgress, CancelsAScriptThatNeverEndsAndLeavesItsFolderToTheCleanUp) {
+  Install(/*cancelAt=*/3);
+  const String script = NeverEnding();
+  const DWORD start = ::GetTickCount();
+  String output = L"untouched";
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_RunScript(L"Forever", script, L"", output); }),
+            L"EAbort: Operation aborted");
+  EXPECT_GE(::GetTickCount() - start, 275u);
+  EXPECT_EQ(output, L"untouched");
+  const std::vector<String> shown = Shown();
+  ASSERT_FALSE(shown.empty());
+  for (const String& text : shown) EXPECT_EQ(text, L"Running script \"Forever\"...");
+  EXPECT_EQ(Checks, 3);
+  EXPECT_TRUE(IndicatorsGone());
+  EXPECT_EQ(Orn::PleaseWaitDepth(), 0);
+  // The script may still write into it; the temporary folders' clean-up
+  // takes it at the process's end.
+  EXPECT_EQ(ScriptFolders(L"Forever", script).size(), 1u);
+}
+
+TEST_P(ScriptProgress, ShowsTheCallersTextInstead) {
+  Install(/*cancelAt=*/1);
+  String output;
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_RunScript(L"Forever", NeverEnding(), L"Asking the host", output); }),
+            L"EAbort: Operation aborted");
+  EXPECT_EQ(Shown(), std::vector<String>{L"Asking the host"});
+}
+
+TEST_P(ScriptProgress, AScriptThatEndsMeanwhileGivesItsOutput) {
+  Install(/*cancelAt=*/1000000);
+  EXPECT_EQ(RunScript(L"Slow", L"sleep 0.5\necho abc"), L"abc\n");
+  EXPECT_FALSE(Shown().empty());
+  EXPECT_TRUE(IndicatorsGone());
+  EXPECT_EQ(Orn::PleaseWaitDepth(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ScriptProgress,
+                         ::testing::Values(TDisplayRoute::ThreadDisplay, TDisplayRoute::DisplayFactory),
+                         [](const auto& info) {
+                           return std::string(info.param == TDisplayRoute::ThreadDisplay ? "ThreadDisplay"
+                                                                                          : "DisplayFactory");
+                         });
+
+// Runs a script long enough for its indicator to show, then answers.
+ORN_TEST_CHILD(RunLongScript) {
+  OrnTest::WriteChildOutput(RunScript(L"Long", L"sleep 0.4\necho done"));
+  return 0;
+}
+
+// Test programs are console programs, yet like the launcher (a GUI program)
+// they write no indicator lines: a child's output is its answer.
+TEST(ScriptProgressInAChild, LeavesTheChildsOutputAlone) {
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"RunLongScript"));
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.output, "done\n");
+}
+
+// --- Outside values ------------------------------------------------------------
+
+// Names that the shell would run or split if they were not quoted; the
+// commands in them would leave files in the working folder.
+// (A backslash cannot stand in a name of a DOS path; ShellQuote's own test
+// has it.)
+const String kNastyNames[] = {
+    L"sp ace", L"dq\"uote", L"dollar$HOME", L"$(touch pwned-a)", L"`touch pwned-b`", L"apo'strophe",
+    L"semi;touch pwned-c", L"amp&touch pwned-d", L"pipe|touch pwned-e", L"new\nline", L"\u00E9t\u00E9 \u4E2D",
+    L"${IFS}x",
+};
+
+// Runs with the working folder set to the host folder, where an injected
+// command would leave its file.
+class OutsideValues : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FOldFolder = OrnTest::CurrentFolder();
+    ASSERT_TRUE(::SetCurrentDirectoryW(Folder.DosPath().c_str()));
+  }
+  void TearDown() override { ::SetCurrentDirectoryW(FOldFolder.c_str()); }
+  std::vector<String> Pwned() const {
+    std::vector<String> found;
+    for (const wchar_t* name : {L"pwned-a", L"pwned-b", L"pwned-c", L"pwned-d", L"pwned-e"})
+      if (Exists(Folder.DosPath() + name)) found.push_back(name);
+    return found;
+  }
+  // Makes the folders, each with a file, on the host: Windows names cannot
+  // hold some of these characters.
+  void MakeHostFolders() {
+    String command = L"true";
+    for (const String& name : kNastyNames) {
+      const String quoted = L"'" + EscapeApostrophes(name) + L"'";
+      command += L" && mkdir " + quoted + L" && touch " + quoted + L"/inside.txt";
+    }
+    ASSERT_EQ(OrnTest::RunHostCommand(Folder.DosPath(), command), 0);
+  }
+  // Whether the host folder is empty (no named folder and nothing injected left).
+  bool HostFolderEmpty() const { return OrnTest::RunHostCommand(Folder.DosPath(), L"test -z \"$(ls -A)\"") == 0; }
+  static String EscapeApostrophes(const String& text) {
+    String escaped;
+    for (const wchar_t c : text) escaped += c == L'\'' ? String(L"'\\''") : String(1, c);
+    return escaped;
+  }
+
+  OrnTest::HostTempFolder Folder;
+
+ private:
+  String FOldFolder;
+};
+
+// A control: the same value unquoted between double quotes runs its command,
+// so the checks below would see it.
+TEST_F(OutsideValues, UnquotedTheyWouldRunAsCommands) {
+  RunScript(L"Control", L"echo \"$(touch pwned-a)\"");
+  EXPECT_EQ(Pwned(), std::vector<String>{L"pwned-a"});
+}
+
+TEST_F(OutsideValues, ResolveSymLinkTakesEachNameLiterally) {
+  MakeHostFolders();
+  for (const String& name : kNastyNames) {
+    const String dos = Folder.DosPath() + name;
+    EXPECT_EQ(Orn::Wine_ResolveSymLink(dos, /*returnNative=*/true), Folder.NativePath() + name)
+        << Rtl::WideToUtf8(name);
+  }
+  EXPECT_EQ(Pwned(), std::vector<String>{});
+}
+
+TEST_F(OutsideValues, RemoveNonEmptyDirRemovesEachNamedFolderOnly) {
+  MakeHostFolders();
+  ASSERT_FALSE(HostFolderEmpty());
+  for (const String& name : kNastyNames) Orn::RemoveNonEmptyDir(Folder.DosPath() + name);
+  EXPECT_TRUE(Exists(Folder.DosPath()));
+  EXPECT_TRUE(HostFolderEmpty());
+}
+
+// --- Removing folders ------------------------------------------------------------
+
+TEST(RemoveNonEmptyDir, RemovesTheTreeWithASpaceButNotWhatALinkInsidePointsAt) {
+  OrnTest::HostTempFolder folder;
+  const String tree = folder.DosPath() + L"a b";
+  OrnTest::WriteFileBytes(folder.DosPath() + L"precious.txt", "precious");
+  ASSERT_TRUE(::CreateDirectoryW(tree.c_str(), nullptr));
+  ASSERT_TRUE(::CreateDirectoryW((tree + L"\\sub").c_str(), nullptr));
+  OrnTest::WriteFileBytes(tree + L"\\sub\\x.txt", "x");
+  OrnTest::MakeHostSymlink(tree, folder.NativePath() + L"precious.txt", L"link-to-file");
+  OrnTest::MakeHostSymlink(tree, folder.NativePath(), L"link-to-folder");
+  Orn::RemoveNonEmptyDir(tree);
+  EXPECT_FALSE(Exists(tree));
+  EXPECT_EQ(OrnTest::ReadFileBytes(folder.DosPath() + L"precious.txt"), "precious");
+}
+
+TEST(RemoveNonEmptyDir, RefusesAFolderThatIsALinkAndKeepsItsTarget) {
+  OrnTest::HostTempFolder folder;
+  ASSERT_TRUE(::CreateDirectoryW((folder.DosPath() + L"target").c_str(), nullptr));
+  OrnTest::WriteFileBytes(folder.DosPath() + L"target\\kept.txt", "kept");
+  OrnTest::MakeHostSymlink(folder.DosPath(), L"target", L"link");
+  const String link = folder.DosPath() + L"link";
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::RemoveNonEmptyDir(link); }),
+            L"EOrnInternalError: Internal Error: Refusing to remove \"" + link + L"\": it is a link.");
+  EXPECT_EQ(OrnTest::ReadFileBytes(folder.DosPath() + L"target\\kept.txt"), "kept");
+  OrnTest::RunHostCommand(folder.DosPath(), L"rm -f link");
+}
+
+// Tries to remove each folder given, after the host's home and the drive C
+// root are known; from then on every script fails before it runs (the data
+// folder, and with it the temporary folder, is the working folder on drive
+// C; each refusal's report goes there too), so a target that is not refused
+// shows as that failure and nothing is removed. Prints one line per folder.
+ORN_TEST_CHILD(RemoveDangerousTargets) {
+  Orn::GetExpandedHomeDir();
+  const DWORD drives = ::GetLogicalDrives();
+  for (wchar_t letter = L'A'; letter <= L'Z'; ++letter)
+    if (drives & (1u << (letter - L'A'))) Orn::ConvertQualifiedDosPath(String(1, letter) + L":\\");
+  Orn::SetLocalAppDataDir(OrnTest::CurrentFolder());
+  String text;
+  for (const String& folder : args) text += RaisedClassAndMessage([&] { Orn::RemoveNonEmptyDir(folder); }) + L"\n";
+  OrnTest::WriteChildOutput(text);
+  return 0;
+}
+
+TEST(RemoveNonEmptyDir, RefusesDangerousTargetsWithoutRunningAScript) {
+  OrnTest::TempFolder workingFolder;
+  const String home = OnDriveZ(Orn::GetExpandedHomeDir());
+  const String prefix = OnDriveZ(Rtl::EnvironmentVariable(L"WINEPREFIX"));
+  ASSERT_NE(prefix, L"Z:");
+  struct Target {
+    String folder;
+    const wchar_t* reason;
+  };
+  const std::vector<Target> targets = {
+      {L"", L"the path is empty"},
+      {L"  ", L"the path is empty"},
+      {L"C:\\", L"it is a drive root"},
+      {L"c:", L"it is a drive root"},
+      {L"Z:\\", L"it is a drive root"},
+      {L"Z:/", L"it is a drive root"},
+      {L"\\", L"it is a drive root"},
+      {L"Z:\\tmp\\..", L"the path has a \"..\" component"},
+      {L"Z:\\tmp\\x\\..\\..\\", L"the path has a \"..\" component"},
+      {L"Z:\\.\\", L"it is a drive root"},
+      {home, L"it is the host user's home"},
+      {home + L"\\", L"it is the host user's home"},
+      {home + L"\\.", L"it is the host user's home"},
+      {prefix, L"it is the Wine prefix or one of its drive folders"},
+      {prefix + L"\\dosdevices", L"it is the Wine prefix or one of its drive folders"},
+      {prefix + L"\\dosdevices\\c:", L"it is the Wine prefix or one of its drive folders"},
+      {prefix + L"\\drive_c\\", L"it is the Wine prefix or one of its drive folders"},
+  };
+  std::vector<String> args;
+  for (const Target& target : targets) args.push_back(target.folder);
+  // A harmless folder shows that scripts no longer run in the child.
+  args.push_back(L"Z:\\tmp\\no-such-folder-of-the-test");
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
+      OrnTest::ChildCommandLine(L"RemoveDangerousTargets", args), OrnTest::kHangGuardMs, workingFolder.Path());
+  ASSERT_EQ(result.exitCode, 0u) << result.output;
+  const std::vector<String> lines = Lines(Rtl::Utf8ToWide(result.output));
+  ASSERT_EQ(lines.size(), targets.size() + 1) << result.output;
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    EXPECT_EQ(lines[i], L"EOrnInternalError: Internal Error: Refusing to remove \"" + targets[i].folder + L"\": " +
+                            targets[i].reason + L".");
+  EXPECT_TRUE(lines.back().starts_with(L"Exception: Internal Error: Temp Path is not on Z: drive ("))
+      << Rtl::WideToUtf8(lines.back());
+}
+
+// --- Hosts where scripts cannot run ------------------------------------------------
+
+ORN_TEST_CHILD(RunScriptOutsideWine) {
+  OrnTest::WriteChildOutput(RaisedClassAndMessage([] { RunScript(L"Anything", L"echo abc"); }));
+  return 0;
+}
+
+TEST(ScriptHost, OutsideWineScriptsAreRefused) {
+  OrnTest::RedirectedRegistry registry;
+  registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", L"False");
+  const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"RunScriptOutsideWine"));
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.output, "Exception: Internal Error: Can only run script under Wine.");
+}
+
+ORN_TEST_CHILD(RunScriptOnChromeOS) {
+  RunScript(L"GetMacVersion", L"sw_vers");
+  OrnTest::WriteChildOutput(L"the script ran");
+  return 3;
+}
+
+TEST(ScriptHost, OnChromeOSTheFirstScriptEndsTheProgramWithABox) {
+  OrnTest::ScopedEnvironmentVariable storage(L"ANDROID_STORAGE", L"/storage");
+  OrnTest::ScopedEnvironmentVariable root(L"ANDROID_ROOT", L"/system");
+  const OrnTest::MessageBoxSeen seen =
+      OrnTest::RunAndAnswerMessageBox(OrnTest::ChildCommandLine(L"RunScriptOnChromeOS"));
+  EXPECT_TRUE(seen.shown);
+  EXPECT_EQ(seen.caption, L"Ornivox Error");
+  EXPECT_EQ(seen.text, L"This program tried to run script \"GetMacVersion\" on Chome OS.");
+  EXPECT_TRUE(seen.exited);
+  EXPECT_EQ(seen.exitCode, 0u);
+}
+
+// --- Many runs ---------------------------------------------------------------------
+
+// The handles open in this process, counted by probing handle values:
+// GetProcessHandleCount answers 0 under Wine.
+int OpenHandles() {
+  int count = 0;
+  for (std::uintptr_t value = 4; value < 0x20000; value += 4) {
+    DWORD flags = 0;
+    if (::GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+  }
+  return count;
+}
+
+// Folders in the temporary folder whose names begin with prefix.
+int FoldersNamed(const String& prefix) {
+  int count = 0;
+  WIN32_FIND_DATAW data;
+  const Rtl::UniqueFindHandle search(::FindFirstFileW((Orn::GetTempDir() + prefix + L"*").c_str(), &data));
+  if (!search) return 0;
+  do ++count;
+  while (::FindNextFileW(search.get(), &data));
+  return count;
+}
+
+// Wine keeps one handle of its own for every host program it starts; the
+// runner may leave nothing beyond that. A few handles that the process opens
+// once along the way are no leak (a loaded run showed two more than the
+// thousand, an idle one none); a leak grows with the runs.
+TEST(ScriptSoak, AThousandRunsLeaveNoHandlesFilesOrFolders) {
+  RunScript(L"SoakWarm", L"echo abc");
+  OrnTest::HostTempFolder folder;
+  constexpr int kBareStarts = 20;
+  constexpr int kOpenedOnce = 16;
+  const int beforeBare = OpenHandles();
+  for (int i = 0; i < kBareStarts; ++i) OrnTest::RunHostCommand(folder.DosPath(), L"true");
+  const int perHostStart = (OpenHandles() - beforeBare + kBareStarts / 2) / kBareStarts;
+
+  constexpr int kRuns = 1000;
+  const int foldersBefore = FoldersNamed(L"Soak_");
+  const int before = OpenHandles();
+  for (int i = 0; i < kRuns; ++i) ASSERT_EQ(RunScript(L"Soak", L"echo abc"), L"abc\n") << i;
+  const int grown = OpenHandles() - before;
+  EXPECT_LE(grown, kRuns * perHostStart + kOpenedOnce) << "Wine's own per start: " << perHostStart;
+  EXPECT_EQ(FoldersNamed(L"Soak_"), foldersBefore);
+  std::printf("[ soak     ] %d runs: %d handles more; %d per bare host start\n", kRuns, grown, perHostStart);
+}
+
+// --- Environment ---------------------------------------------------------------
+
+// Ensures the dot twice and prints PATHEXT as the process and the (redirected)
+// registry have it.
+ORN_TEST_CHILD(EnsurePathExtDot) {
+  Orn::EnsurePathExtDot();
+  Orn::EnsurePathExtDot();
+  OrnTest::WriteChildOutput(Rtl::EnvironmentVariable(L"PATHEXT") + L"|" +
+                            Orn::RegReadStringDef(HKEY_CURRENT_USER, L"Environment", L"PATHEXT", L"(none)"));
+  return 0;
+}
+
+struct PathExtCase {
+  const char* name;
+  const wchar_t* before;
+  const char* after;  // process|registry
+};
+
+void PrintTo(const PathExtCase& c, std::ostream* os) { *os << c.name; }
+
+class PathExtDot : public ::testing::TestWithParam<PathExtCase> {};
+
+TEST_P(PathExtDot, IsAddedOnceInTheProcessAndTheUsersEnvironment) {
+  OrnTest::RedirectedRegistry registry;
+  registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"Marker", L"x");
+  const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
+  OrnTest::ScopedEnvironmentVariable pathExt(L"PATHEXT", GetParam().before);
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"EnsurePathExtDot"));
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.output, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, PathExtDot,
+                         ::testing::Values(PathExtCase{"Missing", L".COM;.EXE", ".COM;.EXE;.|.COM;.EXE;."},
+                                           PathExtCase{"Present", L".COM;.;.EXE", ".COM;.;.EXE|(none)"},
+                                           PathExtCase{"PresentAfterBlank", L".COM .", ".COM .|(none)"},
+                                           PathExtCase{"Unset", nullptr, ";.|;."}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A window of the test's own hears the broadcast.
+LRESULT CALLBACK RecordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_WININICHANGE && lParam) {
+    auto* heard = reinterpret_cast<std::vector<String>*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    heard->push_back(reinterpret_cast<const wchar_t*>(lParam));
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(SetEnvVar, SetsTheVariableAndTellsTheTopLevelWindows) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = RecordingWindowProc;
+  windowClass.hInstance = ::GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"OrnTestsSetEnvVar";
+  ::RegisterClassW(&windowClass);
+  struct OwnWindow {
+    HWND Handle;
+    ~OwnWindow() { ::DestroyWindow(Handle); }
+  } own{::CreateWindowExW(0, windowClass.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                          windowClass.hInstance, nullptr)};
+  HWND window = own.Handle;
+  ASSERT_NE(window, nullptr);
+  std::vector<String> heard;
+  ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&heard));
+
+  OrnTest::ScopedEnvironmentVariable restore(L"ORN_TEST_SET_ENV_VAR", nullptr);
+  Orn::SetEnvVar(L"ORN_TEST_SET_ENV_VAR", L"quiet", /*persist=*/false, /*broadcast=*/false);
+  EXPECT_EQ(Rtl::EnvironmentVariable(L"ORN_TEST_SET_ENV_VAR"), L"quiet");
+  EXPECT_EQ(heard, std::vector<String>{});
+  Orn::SetEnvVar(L"ORN_TEST_SET_ENV_VAR", L"told", /*persist=*/false, /*broadcast=*/true);
+  EXPECT_EQ(Rtl::EnvironmentVariable(L"ORN_TEST_SET_ENV_VAR"), L"told");
+  EXPECT_EQ(heard, std::vector<String>{L"Environment"});
+}
+
+}  // namespace

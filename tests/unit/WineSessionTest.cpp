@@ -1,0 +1,45 @@
+// The Wine session of the tests keeps them away from the real home of the
+// user who runs them: every way a test process has to the host's home (the
+// HOME of the host programs it starts, the host shell's answer, the data
+// folder below it, the prefix's user folders that Wine links there) leads
+// into the session's own home. (Wine gives a Windows process no HOME.)
+#include <gtest/gtest.h>
+
+#include "OrnLX/OrnLXUtils/DataFolders.h"
+#include "OrnLX/OrnLXUtils/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/PathConversion.h"
+#include "runtime/Environment.h"
+#include "runtime/TextConvert.h"
+#include "runtime/WinApi.h"
+#include "support/TestHostShell.h"
+
+#include <shlobj.h>
+
+namespace {
+
+using Rtl::String;
+
+bool Within(const String& path, const String& folder) {
+  return path == folder || path.starts_with(folder + L"/");
+}
+
+TEST(WineSession, EveryWayToTheHostHomeLeadsIntoTheSession) {
+  const String session = Rtl::EnvironmentVariable(L"ORN_WINE_SESSION");
+  ASSERT_FALSE(session.empty()) << "not started by wine-run.sh";
+  const String home = session + L"/home";
+  struct Way {
+    const char* name;
+    String path;
+  };
+  const Way ways[] = {
+      {"HOME of a host program it starts", OrnTest::HostCommandOutput(L"echo \"$HOME\"")},
+      {"the home the host shell reports", Orn::GetAbsHomePath()},
+      {"the data folder", Orn::Wine_ConvertDosPathToNative(Orn::GetNativeAppSupportDir(), /*escapeQuotes=*/false)},
+      {"the prefix's Documents", Orn::Wine_ResolveSymLink(Orn::GetSpecialFolderPath(CSIDL_PERSONAL), true)},
+      {"the prefix's Desktop", Orn::Wine_ResolveSymLink(Orn::GetSpecialFolderPath(CSIDL_DESKTOPDIRECTORY), true)},
+  };
+  for (const Way& way : ways)
+    EXPECT_TRUE(Within(way.path, home)) << way.name << ": " << Rtl::WideToUtf8(way.path);
+}
+
+}  // namespace
