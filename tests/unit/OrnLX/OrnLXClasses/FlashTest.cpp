@@ -487,6 +487,9 @@ ORN_TEST_CHILD(FlashConsoleLines) {
   flashes.back()->set_Progress(3);
   flashes.clear();
   Orn::CreateFlash(L"Again", 0, false);
+  // The units' shutdown may run a host script, and a slow one shows a line
+  // of its own; only this child's indicators belong in its output.
+  Rtl::IsConsole = false;
   return 0;
 }
 
