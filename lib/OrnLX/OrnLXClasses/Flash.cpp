@@ -51,6 +51,11 @@ long long SecondsBetween(Rtl::TDateTime now, Rtl::TDateTime then) noexcept {
 IFlashExtenderPtr& ThreadFlashExtender() { return ThreadIndicators().Extender; }
 TCreateFlashExtenderEvent& OnCreateFlashExtender() { return ThreadIndicators().OnCreateExtender; }
 
+bool CancellableDisplayInstalled() {
+  const TThreadIndicators& thread = ThreadIndicators();
+  return (thread.Extender && thread.Extender->SupportsCancel()) || thread.OnCreateExtender;
+}
+
 TFlashClock& FlashClock() noexcept {
   static TFlashClock clock;
   return clock;

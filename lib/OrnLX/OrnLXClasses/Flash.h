@@ -70,6 +70,9 @@ using TCreateFlashExtenderEvent = std::function<void(bool cancellable, IFlashExt
 // library never does. Both are let go when the thread ends.
 IFlashExtenderPtr& ThreadFlashExtender();
 TCreateFlashExtenderEvent& OnCreateFlashExtender();
+// Whether a cancellable indicator made now on this thread could be shown
+// with a cancel: the thread's display can cancel, or a factory is set.
+bool CancellableDisplayInstalled();
 
 // The clock of the indicators: the tick count of the 25 ms throttle and the
 // local time of the remaining-seconds estimate. Tests replace it.

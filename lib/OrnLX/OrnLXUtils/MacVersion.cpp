@@ -23,7 +23,11 @@ String GetMacVersionString() {
   String text = L"n/a";
   if (IsWine() && !IsChromeOS()) {
     String output;
-    Wine_RunScript(L"GetMacVersion", L"sw_vers", String(), output);
+    // Only sw_vers' own answer counts: a shell's complaint about a missing
+    // command quotes the script's path, which may hold any word, and a
+    // sw_vers that failed has not answered.
+    Wine_RunScript(L"GetMacVersion", L"orn_answer=$(sw_vers 2>/dev/null) && printf '%s\n' \"$orn_answer\"", String(),
+                   output);
     text = MacVersionFromSwVers(output);
   }
   gMacVersion = text;

@@ -14,8 +14,9 @@ using Rtl::String;
 String MacVersionFromSwVers(const String& swVersOutput);
 
 // The macOS version text of the host, worked out once: "n/a" outside Wine
-// and on Chrome OS; under Wine what the host's sw_vers says
-// (MacVersionFromSwVers). The script runner's errors pass on and leave the
+// and on Chrome OS; under Wine what the host's sw_vers prints on its
+// standard output when it exits with 0 (MacVersionFromSwVers), "n/a" when it
+// is missing or fails. The script runner's errors pass on and leave the
 // detection undone: the next call asks the host again.
 String GetMacVersionString();
 // Under Wine with a macOS version other than "n/a". Raises as GetMacVersionString.

@@ -43,22 +43,29 @@ String Wine_GetNativeTmpDir() {
 }
 
 String GetAbsHomePath() {
-  String home = Wine_GetNativeHomeDir();
+  const String home = Wine_GetNativeHomeDir();
   String output;
-  // The tilde stays unquoted: the shell expands it.
-  Wine_RunScript(L"GetAbsHomePath", L"cd " + home + L"\npwd -P", String(), output);
-  home = AbsHomeFromScriptOutput(output);
-  gLastAbsHome = home;
-  return home;
+  // The tilde stays unquoted: the shell expands it, and leaves it as it is
+  // where HOME is empty. Only an absolute path that the shell can enter
+  // counts; cd's complaints, which may begin with the script's path, are
+  // not printed.
+  Wine_RunScript(L"GetAbsHomePath",
+                 L"orn_home=" + home + L"\ncase $orn_home in /*) cd -- \"$orn_home\" 2>/dev/null && pwd -P ;; esac",
+                 String(), output);
+  const String answer = AbsHomeFromScriptOutput(output);
+  if (answer.empty())
+    throw EExtraInfoException(L"Internal Error: The host names no home folder (HOME is empty or no folder).",
+                              L"HOME: " + Rtl::EnvironmentVariable(L"HOME") + L"\r\nOUTPUT: " + output);
+  gLastAbsHome = answer;
+  return answer;
 }
 
 String AbsHomeFromScriptOutput(const String& output) {
   TOrnStringList lines;
   lines.SetText(Rtl::Trim(output));
-  if (lines.Count() != 1) return L"~";
+  if (lines.Count() != 1) return String();
   const String line = Rtl::Trim(lines.Strings(0));
-  // A one-line error message of the shell is no home.
-  return StartsStr(line, L"/") ? line : String(L"~");
+  return StartsStr(line, L"/") ? line : String();
 }
 
 String LastAbsHomePath() { return gLastAbsHome; }

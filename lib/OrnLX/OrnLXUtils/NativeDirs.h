@@ -19,14 +19,16 @@ String Wine_GetNativeWinePrefixDir();
 // TMPDIR exactly as set; when that is empty, "/tmp/".
 String Wine_GetNativeTmpDir();
 
-// The absolute home folder as the host shell reports it ("cd ~" and
-// "pwd -P"), asked on every call, or "~" when the shell does not answer with
-// one line that is an absolute path. The checks above apply; the script
-// runner's errors pass on.
+// The absolute home folder as the host shell reports it (HOME entered and
+// "pwd -P"), asked on every call. Raises EExtraInfoException "Internal
+// Error: The host names no home folder (HOME is empty or no folder)." with
+// HOME and the output as ExtraInfo unless the shell answers with one line
+// that is an absolute path of a folder it could enter: no home is made up.
+// The checks above apply; the script runner's errors pass on.
 String GetAbsHomePath();
 
 // The home in what the home script printed: its one line, trimmed, when that
-// is an absolute path; otherwise "~".
+// is an absolute path; otherwise the empty text.
 String AbsHomeFromScriptOutput(const String& output);
 
 // What the last GetAbsHomePath answered; empty before the first.

@@ -34,13 +34,17 @@ struct PathCaches {
   bool HomeFilled = false;
   String Home;
   std::unique_ptr<TOrnStringList> SpecialFolders;
-  std::map<wchar_t, String> DriveRoots;  // c and C are separate keys
+  std::map<wchar_t, String> DriveRoots;  // by upper-case letter
   std::map<int, String> SpecialFolderNativePaths;
 };
 
 PathCaches& Caches() {
   static PathCaches caches;
   return caches;
+}
+
+wchar_t UpperCaseDriveLetter(wchar_t letter) noexcept {
+  return letter >= L'a' && letter <= L'z' ? static_cast<wchar_t>(letter - L'a' + L'A') : letter;
 }
 
 String ReplaceAll(String text, wchar_t from, wchar_t to) {
@@ -62,7 +66,9 @@ String QuotedLine(const wchar_t* command, const String& value) {
 }
 
 // The absolute target of a native symbolic link; the link path itself where
-// it cannot be read.
+// it cannot be read. The target is read as stored (readlink), not as a
+// description of it that may escape its letters; a relative one is entered
+// as "./target", so that a target such as "-" or "-P" is no option of cd.
 String GetSymbolicLink(const String& linkPath) {
   if (linkPath.size() <= 2 || !StartsText(linkPath, L"/") || ContainsStr(linkPath, L"//")) return linkPath;
   String work = linkPath;
@@ -72,16 +78,14 @@ String GetSymbolicLink(const String& linkPath) {
   if (name.empty()) return linkPath;
   const String folder = lastSlash == 0 ? String(L"/") : work.substr(0, lastSlash);
 
-  const String line = OneLineAnswer(L"GetSymbolicLink", QuotedLine(L"cd", folder) + L"\n" + QuotedLine(L"file -h", name));
-  const String lead = name + L": symbolic link to ";
-  if (line.empty() || !StartsText(line, lead)) return linkPath;
-  String target = Rtl::Trim(line.substr(lead.size()));
+  String target = OneLineAnswer(L"GetSymbolicLink", QuotedLine(L"readlink", work));
+  if (target.empty()) return linkPath;
   if (StartsText(target, L"../drive_") && target.size() == 10) {
     // Wine's own drive links: the prefix's drive folder, no script needed.
     target = folder.substr(0, folder.rfind(L'/')) + target.substr(2);
   } else if (!StartsText(target, L"/")) {
-    const String absolute =
-        OneLineAnswer(L"GetAbsPath", QuotedLine(L"cd", folder) + L"\n" + QuotedLine(L"cd", target) + L"\npwd -P");
+    const String absolute = OneLineAnswer(
+        L"GetAbsPath", QuotedLine(L"cd --", folder) + L" && " + QuotedLine(L"cd --", L"./" + target) + L" && pwd -P");
     if (!absolute.empty()) target = absolute;
   }
   if (!StartsText(target, L"/")) return linkPath;
@@ -96,18 +100,18 @@ String GetExpandedHomeDir() {
     caches.Home = GetAbsHomePath();
     caches.HomeFilled = true;
   }
+  // Always absolute: GetAbsHomePath raises rather than answer anything else.
   String home = caches.Home;
-  if (StartsStr(home, L"/")) {
-    if (EndsStr(home, L"/")) home.pop_back();
-    return home;
-  }
-  // The host did not answer with an absolute path.
-  return L"/Users/" + GetLoginUserName();
+  if (EndsStr(home, L"/")) home.pop_back();
+  return home;
 }
 
 namespace {
 
-String GetDriveNativeRoot(wchar_t drive) {
+// Drive letters are the same in either case: z: is the host's root as Z:
+// is, and asks the host nothing (its temporary folder may lie there).
+String GetDriveNativeRoot(wchar_t letter) {
+  const wchar_t drive = UpperCaseDriveLetter(letter);
   if (drive == L'Z') return String();
   PathCaches& caches = Caches();
   const auto found = caches.DriveRoots.find(drive);

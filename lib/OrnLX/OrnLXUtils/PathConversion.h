@@ -35,8 +35,8 @@ String Wine_ResolveSymLink(const String& dosPath, bool returnNative);
 String GetSpecialFolderPath(int csidl);
 
 // The host user's absolute home without a trailing slash (a home of "/"
-// gives the empty text), asked of the host once per run (GetAbsHomePath);
-// when the host gave no absolute path, "/Users/" and the login user name.
+// gives the empty text), asked of the host once per run (GetAbsHomePath,
+// whose error passes on, and is asked again at the next call).
 String GetExpandedHomeDir();
 
 // The name of the user the process runs as; empty when the system cannot tell.

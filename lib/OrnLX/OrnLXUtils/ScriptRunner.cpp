@@ -1,5 +1,8 @@
 #include "OrnLX/OrnLXUtils/ScriptRunner.h"
 
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "OrnLX/OrnLXCRC32.h"
@@ -17,6 +20,7 @@
 #include "OrnLX/OrnLXUtils/PathHelpers.h"
 #include "OrnLX/OrnLXUtils/Process.h"
 #include "OrnLX/OrnLXUtils/Random.h"
+#include "OrnLX/OrnLXUtils/ScriptLifeline.h"
 #include "OrnLX/OrnLXUtils/Strings.h"
 #include "OrnLX/OrnLXUtils/TempCleanup.h"
 #include "OrnLX/OrnLXUtils/TempFolders.h"
@@ -86,28 +90,10 @@ String Quoted(const String& nativePath) { return L"\"" + ShellQuote(nativePath) 
 
 String NativeOf(const String& dosPath) { return Wine_ConvertDosPathToNative(dosPath, /*escapeQuotes=*/false); }
 
-// The marker of an early end: the script's last line writes "abc", this
-// writes "exit <status>" (through a rename, so it is never seen half
-// written). Set up before the caller's lines, it also catches an exit, a
-// syntax error and the usual signals; DisarmEarlyEndMarker ends it before
-// the last line, since the runner may delete the marker before the shell
-// has exited.
-void AddEarlyEndMarker(TOrnStringList& lines, const String& finalFile) {
-  const String final = Quoted(NativeOf(finalFile));
-  const String part = Quoted(NativeOf(finalFile + L".part"));
-  lines.Add(L"orn_script_end() { orn_status=$?; if [ ! -e " + final + L" ]; then echo \"exit $orn_status\" > " +
-            part + L" && mv -f " + part + L" " + final + L"; fi; }");
-  lines.Add(L"trap orn_script_end EXIT");
-  lines.Add(L"trap 'exit 129' HUP");
-  lines.Add(L"trap 'exit 130' INT");
-  lines.Add(L"trap 'exit 143' TERM");
-}
+}  // namespace
 
-void DisarmEarlyEndMarker(TOrnStringList& lines) { lines.Add(L"trap - EXIT HUP INT TERM"); }
-
-// Writes the script as UTF-8 without a byte-order mark, LF line breaks; when
-// the file cannot be created, a temporary .sh file in the ANSI code page
-// takes its place. Gives the path written.
+// Another code page than UTF-8 would turn characters such as the fullwidth
+// quotation mark into the ASCII ones that end a quoted value.
 String WriteScriptFile(const String& script, const String& scriptFile, const String& outputFile,
                        const String& finalFile) {
   TOrnStringList body;
@@ -116,9 +102,7 @@ String WriteScriptFile(const String& script, const String& scriptFile, const Str
   lines.Add(L"#!" + GetShellPath());
   lines.Add(L"exec 1>" + Quoted(NativeOf(outputFile)));
   lines.Add(L"exec 2>&1");
-  AddEarlyEndMarker(lines, finalFile);
   for (const String& line : body) lines.Add(line);
-  DisarmEarlyEndMarker(lines);
   lines.Add(L"echo abc > " + Quoted(NativeOf(finalFile)));
   lines.SetLineBreak(L"\n");
   lines.SetWriteBOM(false);
@@ -127,43 +111,129 @@ String WriteScriptFile(const String& script, const String& scriptFile, const Str
     return scriptFile;
   } catch (const Rtl::EFCreateError&) {
     const String fallback = MakeTempFileName(L".sh");
-    lines.SaveToFile(fallback, Rtl::TEncoding::Default());
+    lines.SaveToFile(fallback, Rtl::TEncoding::UTF8());
     return fallback;
   }
 }
 
-// Waits up to ms for a change in the script's folder; the plain pause where
-// no change notification could be had.
-void Pause(const Rtl::UniqueChangeNotification& change, DWORD ms) {
-  if (!change) {
-    ::Sleep(ms);
-    return;
+namespace {
+
+// The argument as the host program receives it through Wine, which splits
+// a command line by the Windows rules: in double quotes, with the
+// backslashes before a quote (and at the end) doubled.
+String QuotedArgument(const String& argument) {
+  String quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t ch : argument) {
+    if (ch == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(ch == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += ch;
   }
-  if (::WaitForSingleObject(change.get(), ms) == WAIT_OBJECT_0) ::FindNextChangeNotification(change.get());
+  quoted.append(2 * backslashes, L'\\');
+  return quoted + L"\"";
 }
+
+// The shell that Wine starts holds the connection as its standard output.
+// It runs the script as its child in the foreground, with the script's
+// ordinary signals; the child tells its process id on a copy of the
+// connection, which it closes before it becomes the script's shell, so that
+// nothing the script leaves running holds the connection. Once the child is
+// gone the supervisor writes the marker of an early end, "exit <status>",
+// unless the script wrote its own, then the status on the connection.
+// Positional: $0 the shell, $1 the script file, $2 output.txt, $3 final.txt.
+constexpr const wchar_t* kSupervisor =
+    L"\"$0\" -c 'echo \"pid $$\" >&3; exec \"$0\" \"$1\" 3>&-' \"$0\" \"$1\" 3>&1 </dev/null >\"$2\" 2>&1; "
+    L"orn_status=$?; "
+    L"if [ ! -e \"$3\" ]; then { echo \"exit $orn_status\" >\"$3.part\" && mv -f \"$3.part\" \"$3\"; } 2>/dev/null; fi; "
+    L"echo \"exit $orn_status\"";
+
+String SupervisedCommandLine(const String& scriptFile, const String& outputFile, const String& finalFile) {
+  const String shell = GetShellPath();
+  return shell + L" -c " + QuotedArgument(kSupervisor) + L" " + QuotedArgument(shell) + L" " +
+         QuotedArgument(NativeOf(scriptFile)) + L" " + QuotedArgument(NativeOf(outputFile)) + L" " +
+         QuotedArgument(NativeOf(finalFile));
+}
+
+// A script that has not ended by then is given up where no display can
+// offer the cancel: a long rm -rf is legitimate work, a hang is not.
+constexpr DWORD kAbandonAfterMs = 5 * 60 * 1000;
+DWORD gAbandonAfterMs = kAbandonAfterMs;
 
 bool ScriptEnded(const String& finalFile, const String& outputFile) {
   return FileExistsLong(finalFile, /*followLink=*/true) && FileExistsLong(outputFile, /*followLink=*/true);
 }
 
-void WaitForScript(DWORD start, const Rtl::UniqueChangeNotification& change, const String& name,
-                   const String& progressText, const String& finalFile, const String& outputFile) {
-  ::Sleep(1);
-  IFlashPtr progress;
-  while (!ScriptEnded(finalFile, outputFile)) {
-    Pause(change, kPollMs);
-    if (TicksSince(start) > kProgressAfterMs) {
-      // Made afresh each pass, as the class library's runner does; the new
-      // one joins before the old one goes, so the wait stays open.
-      progress = CreateCancellableFlash(
-          progressText.empty() ? Rtl::Format(Rtl::LoadResString(IDS_ORN_RUNNING_SCRIPT), {name}) : progressText,
-          /*total=*/0);
-      ::Sleep(50);
-      progress->CheckCancel();
-      ::Sleep(75);
-    }
-    if (progress) progress->CheckCancel();
+// The script's process id, as its shell told it on the connection; 0 while
+// it has not.
+unsigned long ScriptProcessId(const TScriptLifeline& lifeline) {
+  const std::string& received = lifeline.Received();
+  if (received.rfind("pid ", 0) != 0) return 0;
+  unsigned long id = 0;
+  for (std::size_t i = 4; i < received.size() && received[i] >= '0' && received[i] <= '9'; ++i)
+    id = id * 10 + static_cast<unsigned long>(received[i] - '0');
+  return id;
+}
+
+// How long a script that is given up may take to tell its process id.
+constexpr DWORD kProcessIdWaitMs = 5000;
+
+// Ends the script (TERM), and with it the wait of its supervising shell;
+// nothing is raised, and the script's end is not waited for.
+void EndScript(TScriptLifeline* lifeline) noexcept {
+  if (!lifeline) return;
+  try {
+    const DWORD start = ::GetTickCount();
+    while (ScriptProcessId(*lifeline) == 0 && !lifeline->Ended() && TicksSince(start) < kProcessIdWaitMs)
+      lifeline->WaitForEnd(kPollMs);
+    const unsigned long id = ScriptProcessId(*lifeline);
+    if (id == 0 || lifeline->Ended()) return;
+    RunProcess(GetShellPath() + L" -c \"kill -TERM " + std::to_wstring(id) + L"\"", String(), SW_SHOWNORMAL,
+               NORMAL_PRIORITY_CLASS, String(), String(), nullptr, String());
+  } catch (...) {
+    // The script runs on; its folder is left to the clean-up all the same.
   }
+}
+
+// Waits for the shell's end, seen on the connection (or, where there is
+// none, for the script's files). A cancel passes on, after the script is
+// ended where it can be; where no display can show the cancel, a script still running after
+// gAbandonAfterMs is ended and false answered.
+bool WaitForScript(DWORD start, TScriptLifeline* lifeline, const String& name, const String& progressText,
+                   const String& finalFile, const String& outputFile) {
+  ::Sleep(1);
+  const bool cancellable = CancellableDisplayInstalled();
+  IFlashPtr progress;
+  try {
+    while (lifeline ? !lifeline->Ended() : !ScriptEnded(finalFile, outputFile)) {
+      if (lifeline)
+        lifeline->WaitForEnd(kPollMs);
+      else
+        ::Sleep(kPollMs);
+      if (!cancellable && TicksSince(start) > gAbandonAfterMs) {
+        EndScript(lifeline);
+        return false;
+      }
+      if (TicksSince(start) > kProgressAfterMs) {
+        // Made afresh each pass, as the class library's runner does; the new
+        // one joins before the old one goes, so the wait stays open.
+        progress = CreateCancellableFlash(
+            progressText.empty() ? Rtl::Format(Rtl::LoadResString(IDS_ORN_RUNNING_SCRIPT), {name}) : progressText,
+            /*total=*/0);
+        ::Sleep(50);
+        progress->CheckCancel();
+        ::Sleep(75);
+      }
+      if (progress) progress->CheckCancel();
+    }
+  } catch (...) {
+    EndScript(lifeline);
+    throw;
+  }
+  return true;
 }
 
 // Deletes the script's files and folder, ignoring failures.
@@ -181,11 +251,28 @@ String ReadIfExists(const String& path, const Rtl::TEncoding* encoding) {
   return text;
 }
 
-// The exit status an early end wrote into the marker; empty after the
-// script's own last line.
-String EarlyExitStatus(const String& finalFile) {
+// The exit status of an early end: what the supervising shell said on the
+// connection, else what the marker holds; empty after the script's own last
+// line, and when neither tells (the supervisor itself was ended).
+String EarlyExitStatus(const TScriptLifeline* lifeline, const String& finalFile) {
   const String marker = Rtl::Trim(ReadIfExists(finalFile, Rtl::TEncoding::UTF8()));
+  if (marker == L"abc") return String();
+  if (lifeline) {
+    const std::string& received = lifeline->Received();
+    const std::size_t at = received.rfind("exit ");
+    if (at != std::string::npos && (at == 0 || received[at - 1] == '\n')) {
+      String status;
+      for (std::size_t i = at + 5; i < received.size() && received[i] >= '0' && received[i] <= '9'; ++i)
+        status += static_cast<wchar_t>(received[i]);
+      if (!status.empty()) return status;
+    }
+  }
   return StartsStr(marker, L"exit ") ? marker.substr(5) : String();
+}
+
+bool ScriptCompleted(const String& finalFile, const String& outputFile) {
+  return ScriptEnded(finalFile, outputFile) &&
+         Rtl::Trim(ReadIfExists(finalFile, Rtl::TEncoding::UTF8())) == L"abc";
 }
 
 [[noreturn]] void RaiseUnfinished(const String& name, const String& script, const String& commandLine,
@@ -289,22 +376,27 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
   const String finalFile = folder + L"\\final.txt";
 
   scriptFile = WriteScriptFile(script, scriptFile, outputFile, finalFile);
-  const String commandLine = Rtl::Format(GetShellPath() + L" \"%s\"", {NativeOf(scriptFile)});
+  const String commandLine = SupervisedCommandLine(scriptFile, outputFile, finalFile);
   DeleteFileIfExists(outputFile);
   DeleteFileIfExists(finalFile);
 
-  // Watched before the start, so that the marker's arrival is not missed.
-  const Rtl::UniqueChangeNotification change(
-      ::FindFirstChangeNotificationW(folder.c_str(), /*bWatchSubtree=*/FALSE, FILE_NOTIFY_CHANGE_FILE_NAME));
-  RunProcessAndCheck(commandLine, String(), SW_SHOWNORMAL, NORMAL_PRIORITY_CLASS, String(), String(), nullptr,
-                     String());
+  const std::unique_ptr<TScriptLifeline> lifeline = TScriptLifeline::TryMake();
+  STARTUPINFOW startupInfo = InitStartupInfo(SW_SHOWNORMAL);
+  if (lifeline) {
+    startupInfo.dwFlags |= STARTF_USESTDHANDLES;
+    startupInfo.hStdOutput = lifeline->ShellEnd();
+  }
+  // Wine starts a host program without a process handle: there is nothing
+  // to keep but the connection.
+  LaunchProcess(startupInfo, commandLine, String(), NORMAL_PRIORITY_CLASS, String(), String(), nullptr, String());
+  if (lifeline) lifeline->ReleaseShellEnd();
   // A cancel passes on and leaves the folder to the clean-up of temporary
-  // folders: the script may still be writing into it.
-  WaitForScript(start, change, name, progressText, finalFile, outputFile);
+  // folders: the supervising shell may still write its marker there.
+  const bool ended = WaitForScript(start, lifeline.get(), name, progressText, finalFile, outputFile);
 
-  const String exitStatus = EarlyExitStatus(finalFile);
-  if (!ScriptEnded(finalFile, outputFile) || !exitStatus.empty())
-    RaiseUnfinished(name, script, commandLine, scriptFile, outputFile, exitStatus);
+  if (!ended || !ScriptCompleted(finalFile, outputFile))
+    RaiseUnfinished(name, script, commandLine, scriptFile, outputFile,
+                    ended ? EarlyExitStatus(lifeline.get(), finalFile) : String());
   ForceFileExists(finalFile, TForceMessageType::fmInternal);
   ForceFileExists(outputFile, TForceMessageType::fmInternal);
   output.clear();
@@ -312,6 +404,11 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
 
   RemoveScriptFolder(folder, scriptFile, outputFile, finalFile);
 }
+
+TScopedScriptDeadlineForTesting::TScopedScriptDeadlineForTesting(unsigned long ms) noexcept
+    : FPrevious(std::exchange(gAbandonAfterMs, static_cast<DWORD>(ms))) {}
+
+TScopedScriptDeadlineForTesting::~TScopedScriptDeadlineForTesting() { gAbandonAfterMs = static_cast<DWORD>(FPrevious); }
 
 void RemoveNonEmptyDir(const String& folder) {
   CheckRemovableDosPath(folder);

@@ -15,20 +15,49 @@ using Rtl::String;
 // gives what it wrote to standard output and error, read as UTF-8. The first
 // script of a process is preceded by the shell test ("echo abc"): a host
 // without a working shell, or Chrome OS, gets a message box captioned
-// "Ornivox Error" and the process ends at once with exit code 0. After
-// 275 ms a cancellable progress indicator (progressText, or
-// "Running script "<name>"..." when that is empty) may cancel the wait:
-// whatever its CheckCancel raises passes on, and the script's folder is
-// left to the clean-up of temporary folders (the script may run on). A script that ends before its
-// last line (exit, a syntax error, a signal) raises EExtraInfoException
-// "Internal Error: The script "<name>" failed to complete within a timely
-// manner." with the command line, script, exit status and output as ExtraInfo.
+// "Ornivox Error" and the process ends at once with exit code 0. The host
+// shell that Wine starts runs the script as its child and holds one end of
+// a loopback connection (TScriptLifeline), so that the script's end is seen
+// however it came. After 275 ms a cancellable progress indicator
+// (progressText, or "Running script "<name>"..." when that is empty) may
+// cancel the wait: whatever its CheckCancel raises passes on, the script is
+// ended (kill) where it told its process id, and its folder is left to the clean-up
+// of temporary folders. Where no display can show that cancel
+// (CancellableDisplayInstalled), a script still running after five minutes
+// is ended and given up. A script that ends before its last line (exit,
+// exec, a syntax error, a signal, the shell killed, its folder gone) and a
+// script given up raise EExtraInfoException "Internal Error: The script
+// "<name>" failed to complete within a timely manner." with the command
+// line, the exit status where known, the script and its output as ExtraInfo.
 // Outside Wine raises "Internal Error: Can only run script under Wine.";
 // later scripts on Chrome OS "Internal Error: cannot run script "<name>" on
 // Chrome OS."; a temporary folder off drive Z "Internal Error: Temp Path is
 // not on Z: drive (<folder>)."; the process runner's errors pass on. The
 // script's folder is removed on success only.
 void Wine_RunScript(const String& name, const String& script, const String& progressText, String& output);
+
+// The script file of Wine_RunScript: the shebang line of the shell, the
+// redirection of standard output to outputFile and of standard error to it,
+// the script's lines, and the line that writes "abc" to finalFile (the
+// script's own end; what the script cannot tell itself, the supervising
+// shell does); UTF-8 without a byte-order mark, LF line breaks. When
+// scriptFile cannot be created, a new temporary .sh file takes its place,
+// in UTF-8 as well. Gives the path written; other errors pass on.
+String WriteScriptFile(const String& script, const String& scriptFile, const String& outputFile,
+                       const String& finalFile);
+
+// For tests: while one lives, a script is given up after ms where no display
+// can cancel it, instead of after minutes.
+class TScopedScriptDeadlineForTesting {
+ public:
+  explicit TScopedScriptDeadlineForTesting(unsigned long ms) noexcept;
+  TScopedScriptDeadlineForTesting(const TScopedScriptDeadlineForTesting&) = delete;
+  TScopedScriptDeadlineForTesting& operator=(const TScopedScriptDeadlineForTesting&) = delete;
+  ~TScopedScriptDeadlineForTesting();
+
+ private:
+  unsigned long FPrevious;
+};
 
 // Removes the folder (a DOS path) with all its contents through the host
 // shell's rm -rf, which removes a link inside the folder, not its target.

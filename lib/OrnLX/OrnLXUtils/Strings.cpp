@@ -29,6 +29,12 @@ String ShellQuote(StringView value) {
   String quoted;
   quoted.reserve(value.size());
   for (const wchar_t ch : value) {
+    // A script's lines are split at every CR: the shell makes the character
+    // itself inside the quotes.
+    if (ch == L'\r') {
+      quoted += L"$(printf '\\r')";
+      continue;
+    }
     if (ch == L'\\' || ch == L'"' || ch == L'$' || ch == L'`') quoted += L'\\';
     quoted += ch;
   }

@@ -28,7 +28,9 @@ bool ContainsText(StringView text, StringView sub);
 void AppendWithSeparator(String& text, const String& item, const String& separator);
 
 // A backslash before every backslash, double quote, dollar sign and backtick,
-// so that the shell takes the value literally between double quotes.
+// so that the shell takes the value literally between double quotes; a CR
+// becomes $(printf '\r'), which makes it there, since a script's lines are
+// split at every CR.
 String ShellQuote(StringView value);
 
 }  // namespace Orn

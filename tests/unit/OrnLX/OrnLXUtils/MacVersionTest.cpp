@@ -82,6 +82,38 @@ TEST(MacVersionOnTheHost, ComesFromSwVers) {
   EXPECT_EQ(answer, L"macOS, 13.4, 22F66\nmacOS, 13.4, 22F66\nMac");
 }
 
+// A sw_vers that prints the names and then fails has not answered.
+TEST(MacVersionOnTheHost, ASwVersThatFailsIsNoAnswer) {
+  OrnTest::HostTempFolder folder;
+  OrnTest::WriteFileBytes(folder.DosPath() + L"sw_vers",
+                          "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n"
+                          "exit 1\n");
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
+  const Orn::String answer = OrnTest::HostCommandOutput(
+      L"PATH='" + folder.NativePath() + L"':\"$PATH\" WINEDEBUG=-all '" + Orn::String(ORN_WINE_LOADER) + L"' '" +
+      OrnTest::TestExePath() + L"' --orn-child AskMacVersion");
+  EXPECT_EQ(answer, L"n/a\nn/a\nnot Mac");
+}
+
+// Asks once, with the temporary folder (where the script lies) given.
+ORN_TEST_CHILD(AskMacVersionWithTempFolder) {
+  OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", args.at(0).c_str());
+  OrnTest::WriteChildOutput(Orn::GetMacVersionString() + (Orn::IsMac() ? L"\nMac" : L"\nnot Mac"));
+  return 0;
+}
+
+// Without sw_vers the shell's complaint names the script's path; a folder
+// named "macOS" on it (a user's home, say) does not make the host a Mac.
+TEST(MacVersionOnTheHost, TheShellsComplaintIsNoAnswer) {
+  OrnTest::HostTempFolder folder;
+  ASSERT_TRUE(::CreateDirectoryW((folder.DosPath() + L"macOS fan").c_str(), nullptr));
+  OrnTest::TempFolder workingFolder;
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
+      OrnTest::ChildCommandLine(L"AskMacVersionWithTempFolder", {folder.NativePath() + L"macOS fan/"}),
+      OrnTest::kHangGuardMs, workingFolder.Path());
+  EXPECT_EQ(result.output, "n/a\nnot Mac");
+}
+
 TEST(MacVersionOnTheHost, WithoutSwVersItIsNotAMac) {
   OrnTest::TempFolder workingFolder;
   const OrnTest::ProcessResult result =

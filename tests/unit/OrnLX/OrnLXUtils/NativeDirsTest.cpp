@@ -4,6 +4,7 @@
 #include "OrnLX/OrnLXUtils/NativeDirs.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
+#include "support/TestFolders.h"
 #include "support/TestChild.h"
 #include "support/TestEnvironment.h"
 #include "support/TestHostShell.h"
@@ -72,10 +73,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnswerCase{"Home", L"/Users/ann\n", L"/Users/ann"},
                       AnswerCase{"Blanks", L"  /home/b c \r\n\n", L"/home/b c"},
                       AnswerCase{"Root", L"/\n", L"/"},
-                      AnswerCase{"Nothing", L"", L"~"},
-                      AnswerCase{"OneLineError", L"sh: 1: cd: can't cd to ~\n", L"~"},
-                      AnswerCase{"ErrorThenPath", L"sh: cd: no such folder\n/tmp\n", L"~"}),
+                      AnswerCase{"Nothing", L"", L""},
+                      AnswerCase{"OneLineError", L"sh: 1: cd: can't cd to ~\n", L""},
+                      AnswerCase{"ErrorThenPath", L"sh: cd: no such folder\n/tmp\n", L""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Prints the home the host names, or the error.
+ORN_TEST_CHILD(AskAbsHomePath) {
+  String text;
+  try {
+    text = Orn::GetAbsHomePath();
+  } catch (const Rtl::Exception& e) {
+    text = String(e.ClassName()) + L": " + e.Message();
+  }
+  OrnTest::WriteChildOutput(text);
+  return 0;
+}
+
+// HOME reaches the host shell as the Wine loader was started with it: the
+// child starts from the host.
+String HomeAnswerWith(const String& homeAssignment) {
+  return OrnTest::HostCommandOutput(homeAssignment + L" WINEDEBUG=-all '" + String(ORN_WINE_LOADER) + L"' '" +
+                                    OrnTest::TestExePath() + L"' --orn-child AskAbsHomePath");
+}
+
+TEST(AbsHomePathOnTheHost, IsTheFolderHomeNames) {
+  OrnTest::HostTempFolder folder;
+  EXPECT_EQ(HomeAnswerWith(L"HOME='" + folder.NativePath() + L"'"), folder.NativePath().substr(0, folder.NativePath().size() - 1));
+}
+
+// Neither the shell's working folder (where "cd" with an empty HOME stays)
+// nor a made-up folder is a home.
+TEST(AbsHomePathOnTheHost, WithoutAUsableHomeRaises) {
+  const String error =
+      L"EExtraInfoException: Internal Error: The host names no home folder (HOME is empty or no folder).";
+  EXPECT_EQ(HomeAnswerWith(L"HOME="), error);
+  EXPECT_EQ(HomeAnswerWith(L"HOME=/no-such-home-of-the-tests"), error);
+  EXPECT_EQ(HomeAnswerWith(L"HOME=relative/home"), error);
+}
 
 // Chrome OS is detected once per process: a child with the Android variables
 // prints what each operation raises.

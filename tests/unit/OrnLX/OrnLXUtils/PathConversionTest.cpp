@@ -10,6 +10,7 @@
 #include "OrnLX/OrnLXUtils/NativeDirs.h"
 #include "OrnLX/OrnLXUtils/PathConversion.h"
 #include "OrnLX/OrnLXUtils/Process.h"
+#include "OrnLX/OrnLXUtils/ScriptRunner.h"
 #include "OrnLX/OrnLXUtils/Strings.h"
 #include "core/OrnSysUtils/Exceptions.h"
 #include "core/OrnSysUtils/Helpers.h"
@@ -146,10 +147,70 @@ TEST(DosToNativeOtherDrives, FollowTheDriveLinkAsWinepathDoes) {
   EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"C:\\windows", false), prefix + L"/drive_c/windows");
   EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"c:\\windows\\", false), prefix + L"/drive_c/windows/");
   EXPECT_EQ(Physical(Orn::Wine_ConvertDosPathToNative(L"C:\\windows", false)), Physical(WinePathUnix(L"C:\\windows")));
-  // z: links to "/", taken as it is: the root and the rest give a double
-  // slash where winepath gives one; the host reads both alike.
-  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"z:\\tmp", false), L"//tmp");
-  EXPECT_EQ(WinePathUnix(L"z:\\tmp"), L"/tmp");
+  // z: is drive Z, the host's root, as winepath says.
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"z:\\tmp\\a", false), L"/tmp/a");
+  EXPECT_EQ(WinePathUnix(L"z:\\tmp\\a"), L"/tmp/a");
+}
+
+// Runs a script with the temporary folder given as a DOS path.
+ORN_TEST_CHILD(RunScriptWithTempFolder) {
+  OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", args.at(0).c_str());
+  String output;
+  Orn::Wine_RunScript(L"Where", L"echo ok", L"", output);
+  OrnTest::WriteChildOutput(output);
+  return 0;
+}
+
+// The temporary folder on the lower-case drive z needs no host question
+// (which would need the temporary folder).
+TEST(DosToNativeOtherDrives, ATemporaryFolderOnLowerCaseZIsTheHostsRoot) {
+  OrnTest::HostTempFolder folder;
+  String lowerCase = folder.DosPath();
+  lowerCase[0] = L'z';
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"RunScriptWithTempFolder", {lowerCase}));
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.output, "ok\n");
+}
+
+// A drive link in dosdevices whose relative target begins with "-" (an
+// option to cd): the target is entered as a folder all the same.
+TEST(DosToNativeOtherDrives, ARelativeTargetThatLooksLikeAnOptionIsAFolder) {
+  OrnTest::HostTempFolder folder;
+  ASSERT_TRUE(::CreateDirectoryW((folder.DosPath() + L"data").c_str(), nullptr));
+  const String devices = Rtl::EnvironmentVariable(L"WINEPREFIX") + L"/dosdevices/";
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"ln -sfn '" + folder.NativePath() + L"data' '" + devices +
+                                                         L"-P-orn-tests' && ln -sfn -- -P-orn-tests '" + devices + L"n:'"),
+            0);
+  struct RemoveLinks {
+    String Folder, Devices;
+    ~RemoveLinks() { OrnTest::RunHostCommand(Folder, L"rm -f '" + Devices + L"n:' '" + Devices + L"-P-orn-tests'"); }
+  } removeLinks{folder.DosPath(), devices};
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"N:\\x", false), Physical(folder.NativePath() + L"data") + L"/x");
+}
+
+// Converts the DOS path given.
+ORN_TEST_CHILD(ConvertDosPathToNative) {
+  OrnTest::WriteChildOutput(Orn::Wine_ConvertDosPathToNative(args.at(0), false));
+  return 0;
+}
+
+// Under LC_ALL=C (what a macOS program started from the Finder usually
+// gets) a link's target is read as stored, not as a description with its
+// letters escaped. The child runs in the session's prefix for other locales.
+TEST(DosToNativeOtherDrives, ADriveLinkedToAFolderWithNonAsciiLettersUnderTheCLocale) {
+  OrnTest::HostTempFolder folder;
+  ASSERT_TRUE(::CreateDirectoryW((folder.DosPath() + L"Laufwerk \u00DC").c_str(), nullptr));
+  const String link = OrnTest::SessionPrefixPath(L"locale") + L"/dosdevices/o:";
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"ln -sfn '" + folder.NativePath() + L"Laufwerk \u00DC' '" + link + L"'"), 0);
+  struct RemoveLink {
+    String Folder, Link;
+    ~RemoveLink() { OrnTest::RunHostCommand(Folder, L"rm -f '" + Link + L"'"); }
+  } removeLink{folder.DosPath(), link};
+  const String answer = OrnTest::HostCommandOutput(
+      L"WINEPREFIX='" + OrnTest::SessionPrefixPath(L"locale") + L"' LC_ALL=C WINEDEBUG=-all '" +
+      String(ORN_WINE_LOADER) + L"' '" + OrnTest::TestExePath() + L"' --orn-child ConvertDosPathToNative 'O:\\x'");
+  EXPECT_EQ(answer, folder.NativePath() + L"Laufwerk \u00DC/x");
 }
 
 // A drive mapped to a host folder through a link in dosdevices.

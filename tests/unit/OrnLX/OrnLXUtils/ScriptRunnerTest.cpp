@@ -3,6 +3,7 @@
 // the guarded rm -rf, and the environment helpers.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -100,22 +101,35 @@ TEST(ScriptFile, HasTheHeadTheCallersLinesAndTheMarkerInUtf8WithLfOnly) {
   EXPECT_EQ(output.find(L'\r'), String::npos);
   EXPECT_NE(output.front(), L'\uFEFF');
   const std::vector<String> lines = Lines(output);
-  ASSERT_GE(lines.size(), 7u);
+  ASSERT_EQ(lines.size(), 7u) << Rtl::WideToUtf8(output);
   EXPECT_EQ(lines[0], L"#!" + Orn::GetShellPath());
   EXPECT_TRUE(lines[1].starts_with(L"exec 1>\"") && lines[1].ends_with(L"/output.txt\"")) << Rtl::WideToUtf8(lines[1]);
   EXPECT_EQ(lines[2], L"exec 2>&1");
-  // The caller's lines stand between the early-end marker's set-up and its
-  // end, and the marker line comes last, on a line of its own.
-  const std::size_t callerLine = lines.size() - 5;
-  EXPECT_TRUE(lines[callerLine - 1].starts_with(L"trap ")) << Rtl::WideToUtf8(lines[callerLine - 1]);
-  EXPECT_EQ(lines[callerLine], L"cat \"$0\"");
-  EXPECT_EQ(lines[callerLine + 1], L"echo \u00E9");
-  EXPECT_EQ(lines[callerLine + 2], L"trap - EXIT HUP INT TERM");
-  EXPECT_TRUE(lines[callerLine + 3].starts_with(L"echo abc > \"") &&
-              lines[callerLine + 3].ends_with(L"/final.txt\""))
-      << Rtl::WideToUtf8(lines[callerLine + 3]);
+  EXPECT_EQ(lines[3], L"cat \"$0\"");
+  EXPECT_EQ(lines[4], L"echo \u00E9");
+  // The marker line comes last, on a line of its own.
+  EXPECT_TRUE(lines[5].starts_with(L"echo abc > \"") && lines[5].ends_with(L"/final.txt\""))
+      << Rtl::WideToUtf8(lines[5]);
   // What the script itself printed after the file.
-  EXPECT_EQ(lines[callerLine + 4], L"\u00E9");
+  EXPECT_EQ(lines[6], L"\u00E9");
+}
+
+// Where the script file cannot be created, the temporary file that takes its
+// place is UTF-8 too: the fullwidth quotation mark, dollar, grave accent and
+// reverse solidus stay themselves and cannot close the quotes they stand in.
+TEST(ScriptFile, TheFallbackFileIsUtf8AsWell) {
+  OrnTest::HostTempFolder folder;
+  const String value = L"\uFF02\uFF04\uFF40\uFF3C";
+  const String written = Orn::WriteScriptFile(L"echo \"" + Orn::ShellQuote(value) + L"\"",
+                                              folder.DosPath() + L"no-such-folder\\script.sh",
+                                              folder.DosPath() + L"output.txt", folder.DosPath() + L"final.txt");
+  struct RemoveFile {
+    String Path;
+    ~RemoveFile() { ::DeleteFileW(Path.c_str()); }
+  } removeFile{written};
+  EXPECT_TRUE(written.ends_with(L".sh")) << Rtl::WideToUtf8(written);
+  const std::string bytes = OrnTest::ReadFileBytes(written);
+  EXPECT_NE(bytes.find("echo \"" + Rtl::WideToUtf8(value) + "\"\n"), std::string::npos) << bytes;
 }
 
 // The folder that held the script: name, CRC of the text, random part; gone afterwards.
@@ -146,7 +160,13 @@ struct EarlyEndCase {
 
 void PrintTo(const EarlyEndCase& c, std::ostream* os) { *os << c.name; }
 
-class ScriptEndingEarly : public ::testing::TestWithParam<EarlyEndCase> {};
+// Scripts that fail leave their folders to the clean-up of temporary
+// folders: the test's own temporary folder takes them.
+class ScriptEndingEarly : public ::testing::TestWithParam<EarlyEndCase> {
+ protected:
+  OrnTest::HostTempFolder Folder;
+  OrnTest::ScopedEnvironmentVariable TmpDir{L"TMPDIR", Folder.NativePath().c_str()};
+};
 
 TEST_P(ScriptEndingEarly, RaisesWithTheOutputInsteadOfWaitingForever) {
   const String script = GetParam().script;
@@ -157,7 +177,7 @@ TEST_P(ScriptEndingEarly, RaisesWithTheOutputInsteadOfWaitingForever) {
     EXPECT_EQ(e.Message(), L"Internal Error: The script \"Early\" failed to complete within a timely manner.");
     const std::vector<String> lines = Lines(e.ExtraInfo());
     ASSERT_GE(lines.size(), 6u) << Rtl::WideToUtf8(e.ExtraInfo());
-    EXPECT_TRUE(Orn::StartsStr(lines[0], Orn::GetShellPath() + L" \"")) << Rtl::WideToUtf8(lines[0]);
+    EXPECT_TRUE(Orn::StartsStr(lines[0], Orn::GetShellPath() + L" -c \"")) << Rtl::WideToUtf8(lines[0]);
     EXPECT_EQ(lines[1], String(L" EXIT STATUS: ") + GetParam().status + L"\r");
     EXPECT_TRUE(lines[2].starts_with(L" SCRIPT FILE: ") && lines[2].ends_with(L"\\script.sh\r"));
     EXPECT_EQ(lines[3], L" SCRIPT: Early\r");
@@ -174,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlyEndCase{"ExitZero", L"echo before\nexit 0", L"0", L"before\n"},
                       EarlyEndCase{"SyntaxError", L"echo before\nif then fi", L"2", L"before\n"},
                       EarlyEndCase{"UnclosedQuote", L"echo before\necho \"abc", L"2", L"before\n"},
-                      EarlyEndCase{"Terminated", L"echo before\nkill -TERM $$\necho after", L"143", L"before\n"}),
+                      EarlyEndCase{"Terminated", L"echo before\nkill -TERM $$\necho after", L"143", L"before\n"},
+                      EarlyEndCase{"OwnExitTrap", L"trap 'echo bye' EXIT\necho before\nexit 3", L"3", L"before\nbye\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The progress display -----------------------------------------------------
@@ -198,6 +219,124 @@ class TTestDisplay : public Orn::IFlashExtender {
   int& FChecks;
   int FCancelAt;
 };
+
+// --- Scripts that die ----------------------------------------------------------
+
+// Runs the script given (args: script, "display" or "none", temporary
+// folder); with "display", a display that never cancels is installed first,
+// so that only the script's end can end the wait. Prints what was raised and
+// the exit status that the report names, or the output. The temporary folder
+// is set here: a Wine program started with another TMPDIR would not find the
+// prefix's running server and start one of its own.
+ORN_TEST_CHILD(RunDyingScript) {
+  OrnTest::ScopedEnvironmentVariable tmpDir(L"TMPDIR", args.at(2).c_str());
+  std::vector<String> texts;
+  int checks = 0;
+  if (args.size() > 1 && args[1] == L"display")
+    Orn::ThreadFlashExtender() = std::make_shared<TTestDisplay>(texts, checks, INT_MAX);
+  // Where a display can cancel, no deadline applies: this one would end the
+  // wait at once.
+  const Orn::TScopedScriptDeadlineForTesting deadline(1);
+  String text;
+  try {
+    text = L"output: " + RunScript(L"Dying", args.at(0));
+  } catch (const Orn::EExtraInfoException& e) {
+    text = e.Message();
+    for (const String& line : Lines(e.ExtraInfo()))
+      if (line.starts_with(L" EXIT STATUS: ")) text += L"\n" + Rtl::Trim(line);
+  }
+  OrnTest::WriteChildOutput(text);
+  return 0;
+}
+
+struct DyingCase {
+  const char* name;
+  const wchar_t* script;
+  const char* status;  // null: the shell's own choice
+};
+
+void PrintTo(const DyingCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptDying : public ::testing::TestWithParam<DyingCase> {
+ protected:
+  // Takes the script folders that failed scripts leave.
+  OrnTest::HostTempFolder Folder;
+};
+
+// Each of these once left the caller waiting for ever; the child runs under
+// the hang guard. (QUIT, which ended dash as USR1 does, is not among them:
+// bash, the shell taken where it exists, ignores it.)
+TEST_P(ScriptDying, RaisesFailedToCompleteInsteadOfWaitingForever) {
+  const ULONGLONG start = ::GetTickCount64();
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"RunDyingScript", {GetParam().script, L"display", Folder.NativePath()}));
+  EXPECT_EQ(result.exitCode, 0u);
+  const std::string message = "Internal Error: The script \"Dying\" failed to complete within a timely manner.";
+  if (GetParam().status)
+    EXPECT_EQ(result.output, message + "\nEXIT STATUS: " + GetParam().status);
+  else
+    EXPECT_TRUE(result.output.starts_with(message + "\nEXIT STATUS: ")) << result.output;
+  std::printf("[ dying    ] %s: %llu ms with the child's start\n", GetParam().name,
+              static_cast<unsigned long long>(::GetTickCount64() - start));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptDying,
+    ::testing::Values(DyingCase{"KilledItself", L"kill -KILL $$", "137"},
+                      // As a sw_vers that kills the shell that ran it.
+                      DyingCase{"KilledByItsCommand", L"sh -c 'kill -KILL $PPID'\necho after", "137"},
+                      DyingCase{"Exec", L"exec true", "0"},
+                      DyingCase{"Usr1", L"kill -USR1 $$", "138"},
+                      DyingCase{"Usr2", L"kill -USR2 $$", "140"},
+                      DyingCase{"Alarm", L"kill -ALRM $$", "142"},
+                      DyingCase{"Pipe", L"kill -PIPE $$", "141"},
+                      DyingCase{"OwnExitTrap", L"trap 'echo bye' EXIT\nexit 3", "3"},
+                      DyingCase{"OwnFolderGone", L"rm -rf \"$(dirname \"$0\")\"\necho after", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A display keeps the wait open however long the script takes.
+TEST(ScriptDeadline, AScriptWithADisplayIsWaitedFor) {
+  OrnTest::HostTempFolder folder;
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
+      OrnTest::ChildCommandLine(L"RunDyingScript", {L"sleep 1\necho done", L"display", folder.NativePath()}));
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.output, "output: done\n");
+}
+
+// Without a display, gives the endless script up, then waits (under the
+// hang guard) for the marker that its supervising shell writes once the
+// script was ended. Prints the error and the marker.
+ORN_TEST_CHILD(AbandonEndlessScript) {
+  OrnTest::ScopedEnvironmentVariable tmpDir(L"TMPDIR", args.at(0).c_str());
+  // The shell test first, without the short deadline.
+  RunScript(L"Warm", L"echo abc");
+  const Orn::TScopedScriptDeadlineForTesting deadline(1000);
+  String text;
+  try {
+    RunScript(L"Endless", L"exec sleep 600");
+    text = L"no exception";
+  } catch (const Orn::EExtraInfoException& e) {
+    text = e.Message() + L"\n";
+    const String extra = e.ExtraInfo();
+    const std::size_t at = extra.find(L" OUTPUT FILE: ");
+    const std::size_t end = extra.find(L"\\output.txt\r\n", at);
+    const String finalFile = extra.substr(at + 14, end - at - 14) + L"\\final.txt";
+    text += OrnTest::WaitForFile(finalFile, OrnTest::kHangGuardMs / 2)
+                ? Rtl::Trim(Rtl::Utf8ToWide(OrnTest::ReadFileBytes(finalFile)))
+                : String(L"the script runs on");
+  }
+  OrnTest::WriteChildOutput(text);
+  return 0;
+}
+
+TEST(ScriptDeadline, WithoutADisplayAnEndlessScriptIsGivenUpAndEnded) {
+  OrnTest::HostTempFolder folder;
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AbandonEndlessScript", {folder.NativePath()}));
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.output,
+            "Internal Error: The script \"Endless\" failed to complete within a timely manner.\nexit 143");
+}
 
 // The two ways a host program shows indicators: one display for the thread,
 // or a factory that gives each indicator its own.
@@ -227,8 +366,14 @@ class ScriptProgress : public ::testing::TestWithParam<TDisplayRoute> {
   void TearDown() override {
     Orn::ThreadFlashExtender().reset();
     Orn::OnCreateFlashExtender() = nullptr;
-    // Ends the script that waits for it.
+    // Ends the script that waits for it, should it still run.
     OrnTest::WriteFileBytes(Folder.DosPath() + L"stop", "");
+    // The folders of cancelled scripts lie in the test's folder: once each
+    // has its marker, nothing writes there any more and the folder can go.
+    Orn::TOrnStringList folders;
+    Orn::ListFolders(Folder.DosPath(), folders);
+    for (const String& folder : folders)
+      EXPECT_TRUE(OrnTest::WaitForFile(folder + L"\\final.txt")) << Rtl::WideToUtf8(folder);
   }
   // Waits on the host until the test lets it go. The test's folder going
   // ends it too: the fixture deletes it right after writing "stop", maybe
@@ -266,6 +411,8 @@ class ScriptProgress : public ::testing::TestWithParam<TDisplayRoute> {
   }
 
   OrnTest::HostTempFolder Folder;
+  // The scripts' folders go into the test's folder, not the host's /tmp.
+  OrnTest::ScopedEnvironmentVariable TmpDir{L"TMPDIR", Folder.NativePath().c_str()};
   std::vector<String> Texts;
   int Checks = 0;
 
@@ -288,9 +435,13 @@ TEST_P(ScriptProgress, CancelsAScriptThatNeverEndsAndLeavesItsFolderToTheCleanUp
   EXPECT_EQ(Checks, 3);
   EXPECT_TRUE(IndicatorsGone());
   EXPECT_EQ(Orn::PleaseWaitDepth(), 0);
-  // The script may still write into it; the temporary folders' clean-up
-  // takes it at the process's end.
-  EXPECT_EQ(ScriptFolders(L"Forever", script).size(), 1u);
+  // Left to the temporary folders' clean-up at the process's end; the
+  // script was ended: its supervising shell wrote the marker of an early
+  // end (it would otherwise run until the test's end).
+  const std::vector<String> folders = ScriptFolders(L"Forever", script);
+  ASSERT_EQ(folders.size(), 1u);
+  ASSERT_TRUE(OrnTest::WaitForFile(folders[0] + L"\\final.txt"));
+  EXPECT_EQ(OrnTest::ReadFileBytes(folders[0] + L"\\final.txt"), "exit 143\n");
 }
 
 TEST_P(ScriptProgress, ShowsTheCallersTextInstead) {
@@ -339,7 +490,7 @@ TEST(ScriptProgressInAChild, LeavesTheChildsOutputAlone) {
 const String kNastyNames[] = {
     L"sp ace", L"dq\"uote", L"dollar$HOME", L"$(touch pwned-a)", L"`touch pwned-b`", L"apo'strophe",
     L"semi;touch pwned-c", L"amp&touch pwned-d", L"pipe|touch pwned-e", L"new\nline", L"\u00E9t\u00E9 \u4E2D",
-    L"${IFS}x",
+    L"${IFS}x", L"car\rriage", L"-P",
 };
 
 // Runs with the working folder set to the host folder, where an injected
@@ -363,7 +514,7 @@ class OutsideValues : public ::testing::Test {
     String command = L"true";
     for (const String& name : kNastyNames) {
       const String quoted = L"'" + EscapeApostrophes(name) + L"'";
-      command += L" && mkdir " + quoted + L" && touch " + quoted + L"/inside.txt";
+      command += L" && mkdir -- " + quoted + L" && touch -- " + quoted + L"/inside.txt";
     }
     ASSERT_EQ(OrnTest::RunHostCommand(Folder.DosPath(), command), 0);
   }

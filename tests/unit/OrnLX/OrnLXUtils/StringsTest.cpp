@@ -63,12 +63,13 @@ INSTANTIATE_TEST_SUITE_P(Values, ShellQuoteCases,
                                            QuoteCase{L"`id`", L"\\`id\\`"},
                                            QuoteCase{L"a\\b", L"a\\\\b"},
                                            QuoteCase{L"it's ~", L"it's ~"},
+                                           QuoteCase{L"a\rb\r", L"a$(printf '\\r')b$(printf '\\r')"},
                                            QuoteCase{L"", L""}));
 
 // The host shell itself gives each quoted value back unchanged.
 TEST(ShellQuoteOnTheHost, ShellTakesQuotedValuesLiterally) {
   const std::vector<String> values = {L"a\"b", L"$HOME and ${PATH}", L"`id` $(id)", L"a\\b\\", L"\\$x\\\"",
-                                      L"it's ~ * ? [a] !x", L"caf\u00E9 \u2713"};
+                                      L"it's ~ * ? [a] !x", L"caf\u00E9 \u2713", L"car\rriage\r\n"};
   OrnTest::HostTempFolder folder;
   String script;
   for (std::size_t i = 0; i < values.size(); ++i)
