@@ -177,7 +177,8 @@ TEST_P(ScriptEndingEarly, RaisesWithTheOutputInsteadOfWaitingForever) {
     EXPECT_EQ(e.Message(), L"Internal Error: The script \"Early\" failed to complete within a timely manner.");
     const std::vector<String> lines = Lines(e.ExtraInfo());
     ASSERT_GE(lines.size(), 6u) << Rtl::WideToUtf8(e.ExtraInfo());
-    EXPECT_TRUE(Orn::StartsStr(lines[0], Orn::GetShellPath() + L" -c \"")) << Rtl::WideToUtf8(lines[0]);
+    // The supervising shell: /bin/sh where it exists.
+    EXPECT_TRUE(Orn::StartsStr(lines[0], L"/bin/sh -c \"")) << Rtl::WideToUtf8(lines[0]);
     EXPECT_EQ(lines[1], String(L" EXIT STATUS: ") + GetParam().status + L"\r");
     EXPECT_TRUE(lines[2].starts_with(L" SCRIPT FILE: ") && lines[2].ends_with(L"\\script.sh\r"));
     EXPECT_EQ(lines[3], L" SCRIPT: Early\r");
