@@ -13,6 +13,7 @@
 #include "OrnLX/OrnLXUtils/FileTimeStamp.h"
 #include "OrnLX/OrnLXUtils/FlashCore.h"
 #include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/HostFolderRemoval.h"
 #include "OrnLX/OrnLXUtils/HostShell.h"
 #include "OrnLX/OrnLXUtils/Links.h"
 #include "OrnLX/OrnLXUtils/MacVersion.h"

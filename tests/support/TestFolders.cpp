@@ -1,9 +1,12 @@
 #include "support/TestFolders.h"
 
+#include <exception>
+
 #include "runtime/Exceptions.h"
 #include "runtime/SizedText.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
+#include "support/TestHostShell.h"
 
 namespace OrnTest {
 
@@ -36,7 +39,15 @@ HostTempFolder::HostTempFolder() : FName(L"orn-tests-" + UniqueName()) {
   if (!::CreateDirectoryW(DosPath().c_str(), nullptr)) Rtl::RaiseLastOSError();
 }
 
-HostTempFolder::~HostTempFolder() { RemoveTree(DosPath()); }
+HostTempFolder::~HostTempFolder() {
+  // By the host: Wine cannot list every host name nor a dangling link, and
+  // deleting a link through Wine deletes its target.
+  try {
+    RunHostCommand(L"Z:\\tmp", L"rm -rf -- " + ShellWord(L"/tmp/" + FName));
+  } catch (const std::exception&) {
+    // Nothing more can be done safely.
+  }
+}
 
 String CurrentFolder() {
   return Rtl::ReadSizedText([](wchar_t* buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); });

@@ -28,7 +28,8 @@ class TempFolder {
 };
 
 // A fresh folder in the host's /tmp, reached from Windows through drive Z;
-// removed with everything in it afterwards.
+// removed with everything in it afterwards by the host's rm -rf, which
+// removes links, never their targets.
 class HostTempFolder {
  public:
   HostTempFolder();

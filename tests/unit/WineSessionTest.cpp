@@ -3,6 +3,7 @@
 // HOME of the host programs it starts, the host shell's answer, the data
 // folder below it, the prefix's user folders that Wine links there) leads
 // into the session's own home. (Wine gives a Windows process no HOME.)
+// Nor do the tests leave their folders in the host's /tmp.
 #include <gtest/gtest.h>
 
 #include "OrnLX/OrnLXUtils/DataFolders.h"
@@ -11,6 +12,7 @@
 #include "runtime/Environment.h"
 #include "runtime/TextConvert.h"
 #include "runtime/WinApi.h"
+#include "support/TestFolders.h"
 #include "support/TestHostShell.h"
 
 #include <shlobj.h>
@@ -40,6 +42,28 @@ TEST(WineSession, EveryWayToTheHostHomeLeadsIntoTheSession) {
   };
   for (const Way& way : ways)
     EXPECT_TRUE(Within(way.path, home)) << way.name << ": " << Rtl::WideToUtf8(way.path);
+}
+
+// Host names that Wine cannot list or reach, a dangling link and a link to
+// a file outside: the folder goes all the same, the link's target stays.
+TEST(WineSession, AHostTemporaryFolderLeavesNothingInTheHostsTmp) {
+  OrnTest::HostTempFolder outside;
+  OrnTest::WriteFileBytes(outside.DosPath() + L"canary.txt", "canary");
+  String gone;
+  {
+    OrnTest::HostTempFolder folder;
+    gone = folder.NativePath();
+    ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"mkdir 'a:b' 'c\\d' && touch 'a:b/x' 'trailing.' && "
+                                                        L"ln -s nowhere dangling && ln -s " +
+                                                            OrnTest::ShellWord(outside.NativePath() + L"canary.txt") +
+                                                            L" canary-link"),
+              0);
+  }
+  EXPECT_EQ(OrnTest::RunHostCommand(outside.DosPath(), L"test ! -e " + OrnTest::ShellWord(gone) + L" && test ! -L " +
+                                                           OrnTest::ShellWord(gone)),
+            0)
+      << Rtl::WideToUtf8(gone);
+  EXPECT_EQ(OrnTest::ReadFileBytes(outside.DosPath() + L"canary.txt"), "canary");
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ void PruneEventLogs() {
 
 void PruneEventLogsIn(const String& folder) {
   TOrnStringList logs;
-  ListFiles(folder, logs, L"Log_*.txt");
+  // Deleting a link through Wine deletes its target: links are not listed.
+  ListFiles(folder, logs, L"Log_*.txt", {.SkipLinks = true});
   logs.Sort();
   for (int index = 0; index < logs.Count() - kKeptLogFiles; ++index) DeleteFileLong(logs.Strings(index));
 }

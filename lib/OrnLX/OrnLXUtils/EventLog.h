@@ -42,7 +42,8 @@ String GetEventLogDir();
 void PruneEventLogs();
 
 // Deletes all but the newest 100 files "Log_*.txt" of the folder (the names
-// sort by time); failed deletes are ignored.
+// sort by time); failed deletes are ignored. A link is neither counted nor
+// deleted (through Wine that would delete its target).
 void PruneEventLogsIn(const String& folder);
 
 }  // namespace Orn

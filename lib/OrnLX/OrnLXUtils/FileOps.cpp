@@ -2,7 +2,7 @@
 
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "OrnLX/OrnLXUtils/Host.h"
-#include "OrnLX/OrnLXUtils/ScriptRunner.h"
+#include "OrnLX/OrnLXUtils/HostFolderRemoval.h"
 #include "OrnLX/OrnLXUtils/Links.h"
 #include "OrnLX/OrnLXUtils/PathHelpers.h"
 #include "OrnLibStrings.h"
@@ -118,19 +118,26 @@ void RemoveReadOnlyAttribute(const String& path) {
 void RemoveFolderTree(const String& folder, bool allowUndo) {
   const WORD flags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI | (allowUndo ? FOF_ALLOWUNDO : 0);
   try {
+    // One spelling for the checks and the deletes alike.
+    const String path = NormalisedEntryPath(folder);
+    if (!DirectoryExistsLong(path, /*followLink=*/true)) return;
     // Whatever the shell or the host shell did to a link would reach its target.
-    if (IsLinkedFolder(folder)) return;
+    const TLinkAnswer link = LinkAnswerOf(path);
+    if (link == TLinkAnswer::Link) return;
+    const bool onHost = IsWine() && !IsChromeOS();
+    // The Windows shell knows nothing of the host's home and the prefix.
+    if (onHost) CheckHostRemovable(path);
     bool removed = false;
     try {
-      if (!TreeHoldsLink(folder)) {
-        ShellDeleteFolder(folder, flags, String());
+      if (link == TLinkAnswer::NotALink && !TreeHoldsLink(path)) {
+        ShellDeleteFolder(path, flags, String());
         removed = true;
       }
     } catch (const Rtl::Exception&) {
       // The host shell may still manage; its rm -rf never follows links.
     }
-    if (!removed && IsWine() && !IsChromeOS() && DirectoryExistsLong(folder, /*followLink=*/true))
-      RemoveNonEmptyDir(folder);
+    // Also where Windows cannot tell (a path too deep for it): the host can.
+    if (!removed && onHost && DirectoryExistsLong(path, /*followLink=*/true)) RemoveNonEmptyDir(path);
   } catch (const Rtl::Exception&) {
     // Removing is a courtesy: what stays behind is tidied by a later run.
   }

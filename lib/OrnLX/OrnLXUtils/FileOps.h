@@ -35,13 +35,17 @@ void DeleteFileForced(const String& path);
 // system's message.
 void RemoveReadOnlyAttribute(const String& path);
 
-// Removes the folder with everything in it through the shell (silently, no
-// confirmation, no error box; with allowUndo into the recycle bin). Under
-// Wine, off Chrome OS, when the shell fails and the folder is still there,
-// the host shell removes it (RemoveNonEmptyDir). Never deletes what a link
-// points at: a folder that is itself a link stays, and a tree that holds a
-// link is never given to the Windows shell (under Wine it would follow the
-// link). Never raises an error of the exception family.
+// Removes the folder (any spelling: normalised first, NormalisedEntryPath)
+// with everything in it through the shell (silently, no confirmation, no
+// error box; with allowUndo into the recycle bin). Under Wine, off Chrome OS,
+// only what the host allows (CheckHostRemovable: not the home, the prefix,
+// the program's data or temporary folder, nor a folder holding one), and when
+// the shell fails or cannot be trusted with the tree and the folder is still
+// there, the host shell removes it (RemoveNonEmptyDir). Never deletes what a
+// link points at: a folder that is itself a link stays, and a tree that holds
+// a link, or that Windows cannot tell apart from one, is never given to the
+// Windows shell (under Wine it would follow the link). Never raises an error
+// of the exception family.
 void RemoveFolderTree(const String& folder, bool allowUndo);
 
 // One shell delete request for the folder (one trailing backslash removed

@@ -4,6 +4,7 @@
 
 #include "OrnLX/OrnLXUtils/PathHelpers.h"
 #include "core/OrnSysUtils/LongPath.h"
+#include "runtime/HandleStream.h"
 #include "runtime/SearchRec.h"
 #include "runtime/Unique.h"
 
@@ -19,6 +20,29 @@ bool SamePath(const String& a, const String& b) noexcept {
 }
 
 bool IsDotEntry(const String& name) noexcept { return name == L"." || name == L".."; }
+
+constexpr wchar_t kExtendedPrefix[] = L"\\\\?\\";
+
+// The path with every trailing backslash removed, except a drive root's.
+String WithoutTrailingBackslashes(String path) {
+  while (path.size() > 3 && path.back() == L'\\') path.pop_back();
+  return path;
+}
+
+// A final path in its plain form: without "\\?\" ("\\?\UNC\" back to "\\").
+String PlainFinalPath(const String& finalPath) {
+  if (finalPath.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + finalPath.substr(8);
+  if (finalPath.rfind(kExtendedPrefix, 0) == 0) return finalPath.substr(4);
+  return finalPath;
+}
+
+// The entry's name as its folder lists it; empty when it is not listed.
+String ListedName(const String& fullPath) {
+  if (fullPath.find_first_of(L"*?", fullPath.rfind(L'\\') + 1) != String::npos) return {};
+  Rtl::TSearchRec rec;
+  if (Rtl::FindFirst(LongFileName(fullPath, /*resolveLink=*/false), Rtl::faAnyFile, rec) != 0) return {};
+  return rec.Name;
+}
 
 }  // namespace
 
@@ -41,19 +65,39 @@ bool IsLinkEntry(const String& folderFinalPath, const String& folder, const Stri
   return finalPath.empty() || !SamePath(finalPath, IncludeTrailingBackslash(folderFinalPath) + name);
 }
 
-bool IsLinkedFolder(const String& folder) {
-  const String path = ExcludeTrailingBackslash(folder);
-  const std::size_t separator = path.rfind(L'\\');
-  if (separator == String::npos) return false;
-  const String parent = path.substr(0, separator + 1);
-  const String name = path.substr(separator + 1);
-  const DWORD attributes = FileGetAttrLong(path, /*resolveLink=*/false);
-  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
-  return IsLinkEntry(FinalPathOf(parent), parent, name, attributes);
+String NormalisedEntryPath(const String& path) {
+  const String full = WithoutTrailingBackslashes(Rtl::ExpandFileName(path));
+  const std::size_t separator = full.rfind(L'\\');
+  if (separator == String::npos || separator + 1 == full.size()) return full;
+  // The folder's place as the system found it (its links resolved), and the
+  // entry's own name as listed: the entry itself stays what it is.
+  const String parentFinal = PlainFinalPath(FinalPathOf(full.substr(0, separator + 1)));
+  const String listed = ListedName(full);
+  if (parentFinal.empty() || listed.empty()) return full;
+  return IncludeTrailingBackslash(parentFinal) + listed;
 }
 
+TLinkAnswer LinkAnswerOf(const String& path) {
+  const String entry = NormalisedEntryPath(path);
+  const std::size_t separator = entry.rfind(L'\\');
+  // A drive root, or nothing that names an entry.
+  if (separator == String::npos || separator + 1 == entry.size()) return TLinkAnswer::NotALink;
+  const DWORD attributes = FileGetAttrLong(entry, /*resolveLink=*/false);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return TLinkAnswer::NotALink;
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return TLinkAnswer::Link;
+  const String parent = entry.substr(0, separator + 1);
+  const String name = entry.substr(separator + 1);
+  const String parentFinal = FinalPathOf(parent);
+  const String entryFinal = FinalPathOf(entry);
+  if (parentFinal.empty() || entryFinal.empty()) return TLinkAnswer::CannotTell;
+  return SamePath(entryFinal, IncludeTrailingBackslash(parentFinal) + name) ? TLinkAnswer::NotALink
+                                                                             : TLinkAnswer::Link;
+}
+
+bool IsLinkedFolder(const String& folder) { return LinkAnswerOf(folder) != TLinkAnswer::NotALink; }
+
 bool TreeHoldsLink(const String& folder) {
-  const String base = IncludeTrailingBackslash(folder);
+  const String base = IncludeTrailingBackslash(NormalisedEntryPath(folder));
   const String baseFinal = FinalPathOf(base);
   if (baseFinal.empty()) return true;
   Rtl::TSearchRec rec;

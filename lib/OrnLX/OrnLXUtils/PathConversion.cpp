@@ -116,7 +116,11 @@ String GetDriveNativeRoot(wchar_t letter) {
   PathCaches& caches = Caches();
   const auto found = caches.DriveRoots.find(drive);
   if (found != caches.DriveRoots.end()) return found->second;
-  const String link = Wine_GetNativeWinePrefixDir() + L"/dosdevices/" + LowerCaseLocale(String(1, drive)) + L":";
+  String prefix = Wine_GetNativeWinePrefixDir();
+  // Without WINEPREFIX the prefix lies in the home; a quoted tilde is
+  // literal in a script, so every path built on a drive root is absolute.
+  if (StartsStr(prefix, L"~")) prefix = GetExpandedHomeDir() + prefix.substr(1);
+  const String link = prefix + L"/dosdevices/" + LowerCaseLocale(String(1, drive)) + L":";
   String root = GetSymbolicLink(link);
   caches.DriveRoots.emplace(drive, root);
   return root;

@@ -298,78 +298,6 @@ bool ScriptCompleted(const String& finalFile, const String& outputFile) {
       Rtl::Format(L"Internal Error: The script \"%s\" failed to complete within a timely manner.", {name}), extra);
 }
 
-// --- Removing folders --------------------------------------------------------
-
-[[noreturn]] void RefuseRemoval(const String& folder, const wchar_t* reason) {
-  throw EOrnInternalError(Rtl::Format(L"Internal Error: Refusing to remove \"%s\": %s.", {folder, String(reason)}));
-}
-
-// The slash-separated components of a path, without empty and "." ones.
-std::vector<String> PathComponents(const String& path) {
-  std::vector<String> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find_first_of(L"/\\", start);
-    if (end == String::npos) end = path.size();
-    const String part = path.substr(start, end - start);
-    if (!part.empty() && part != L".") parts.push_back(part);
-    start = end + 1;
-  }
-  return parts;
-}
-
-// A native path with its tilde expanded, one slash between components and
-// none at the end ("/" for the root).
-String CanonicalNative(const String& nativePath) {
-  String path = nativePath;
-  if (StartsStr(path, L"~")) path = GetExpandedHomeDir() + L"/" + path.substr(1);
-  String canonical;
-  for (const String& part : PathComponents(path)) canonical += L"/" + part;
-  return canonical.empty() ? String(L"/") : canonical;
-}
-
-bool IsDriveRoot(const String& dosPath) {
-  const std::vector<String> parts = PathComponents(dosPath);
-  if (parts.empty()) return true;  // only separators: the root of drive Z
-  return parts.size() == 1 && parts[0].size() == 2 && parts[0][1] == L':';
-}
-
-// The prefix, its dosdevices folder and links, its drive_ folders and the
-// native roots of the drives that Wine shows.
-bool IsPrefixOrDriveFolder(const String& canonical) {
-  const String prefix = CanonicalNative(Wine_GetNativeWinePrefixDir());
-  if (canonical == prefix || canonical == prefix + L"/dosdevices") return true;
-  const String parent = canonical.substr(0, canonical.rfind(L'/'));
-  const String name = canonical.substr(canonical.rfind(L'/') + 1);
-  if (parent == prefix && StartsStr(name, L"drive_")) return true;
-  if (parent == prefix + L"/dosdevices") return true;
-  const DWORD drives = ::GetLogicalDrives();
-  for (wchar_t letter = L'A'; letter < L'Z'; ++letter) {
-    if (!(drives & (1u << (letter - L'A')))) continue;
-    if (canonical == CanonicalNative(ConvertQualifiedDosPath(String(1, letter) + L":\\"))) return true;
-  }
-  return false;
-}
-
-void CheckRemovableDosPath(const String& folder) {
-  if (Rtl::Trim(folder).empty()) RefuseRemoval(folder, L"the path is empty");
-  for (const String& part : PathComponents(folder))
-    if (part == L"..") RefuseRemoval(folder, L"the path has a \"..\" component");
-  if (IsDriveRoot(folder)) RefuseRemoval(folder, L"it is a drive root");
-}
-
-void CheckRemovableNativePath(const String& folder, const String& native) {
-  // A special folder's link target may bring its own.
-  for (const String& part : PathComponents(native))
-    if (part == L"..") RefuseRemoval(folder, L"the path has a \"..\" component");
-  const String canonical = CanonicalNative(native);
-  if (canonical == L"/") RefuseRemoval(folder, L"it is the host's root");
-  if (canonical == CanonicalNative(L"~")) RefuseRemoval(folder, L"it is the host user's home");
-  if (IsPrefixOrDriveFolder(canonical)) RefuseRemoval(folder, L"it is the Wine prefix or one of its drive folders");
-  // rm -rf of "link/" empties the folder the link points at.
-  if (IsLinkedFolder(folder)) RefuseRemoval(folder, L"it is a link");
-}
-
 }  // namespace
 
 void Wine_RunScript(const String& name, const String& script, const String& progressText, String& output) {
@@ -422,14 +350,6 @@ TScopedScriptDeadlineForTesting::TScopedScriptDeadlineForTesting(unsigned long m
     : FPrevious(std::exchange(gAbandonAfterMs, static_cast<DWORD>(ms))) {}
 
 TScopedScriptDeadlineForTesting::~TScopedScriptDeadlineForTesting() { gAbandonAfterMs = static_cast<DWORD>(FPrevious); }
-
-void RemoveNonEmptyDir(const String& folder) {
-  CheckRemovableDosPath(folder);
-  const String native = NativeOf(IncludeTrailingBackslash(folder));
-  CheckRemovableNativePath(folder, native);
-  String output;
-  Wine_RunScript(L"RemoveNonEmptyDir", Rtl::Format(L"rm -rf \"%s\"", {ShellQuote(native)}), String(), output);
-}
 
 void SetEnvVar(const String& name, const String& value, bool persist, bool broadcast) {
   if (persist) RegWriteString(HKEY_CURRENT_USER, L"Environment", name, value);

@@ -59,15 +59,6 @@ class TScopedScriptDeadlineForTesting {
   unsigned long FPrevious;
 };
 
-// Removes the folder (a DOS path) with all its contents through the host
-// shell's rm -rf, which removes a link inside the folder, not its target.
-// Under Wine only. Refuses with EOrnInternalError "Internal Error: Refusing
-// to remove "<folder>": <reason>." and runs nothing for an empty path, a path
-// with "." or ".." components, a drive root, the host's root, the host
-// user's home, the Wine prefix, its dosdevices folder or a drive folder, and
-// a folder that is itself a link (rm -rf of "link/" empties its target).
-void RemoveNonEmptyDir(const String& folder);
-
 // Sets the variable in this process; with persist also under
 // HKCU\Environment (registry errors pass on); with broadcast, in the program
 // itself, tells every top-level window (WM_WININICHANGE "Environment").

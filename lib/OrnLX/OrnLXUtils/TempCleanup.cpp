@@ -46,8 +46,12 @@ bool RunsInProgramItself() noexcept {
 
 void CleanupTempFiles() {
   OrnLXUtils::IssuedTempFiles([](Rtl::TStringList& files) {
-    for (int index = files.Count() - 1; index >= 0; --index)
+    for (int index = files.Count() - 1; index >= 0; --index) {
+      // Deleting a link through Wine deletes its target: a name that became
+      // a link (or may have) stays, with the link.
+      if (LinkAnswerOf(files.Strings(index)) != TLinkAnswer::NotALink) continue;
       if (DeleteFileLong(files.Strings(index))) files.Delete(index);
+    }
   });
 
   const String tempDir = SweepableTempDir();

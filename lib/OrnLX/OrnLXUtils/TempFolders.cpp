@@ -3,6 +3,7 @@
 #include "OrnLX/OrnLXUtils/DataFolders.h"
 #include "OrnLX/OrnLXUtils/FileOps.h"
 #include "OrnLX/OrnLXUtils/Host.h"
+#include "OrnLX/OrnLXUtils/Links.h"
 #include "OrnLX/OrnLXUtils/NativeDirs.h"
 #include "OrnLX/OrnLXUtils/PathConversion.h"
 #include "OrnLX/OrnLXUtils/PathHelpers.h"
@@ -132,7 +133,10 @@ String MakeTempFileName(const String& ext) {
 }
 
 void RegisterTempFolder(const String& folder) {
-  OrnLXUtils::RegisteredTempFolders([&folder](Rtl::TStringList& folders) { folders.Add(folder); });
+  // Kept as the place it names now: the clean-up may run in another working
+  // folder, and checks and deletes must agree on one spelling.
+  const String path = NormalisedEntryPath(folder);
+  OrnLXUtils::RegisteredTempFolders([&path](Rtl::TStringList& folders) { folders.Add(path); });
 }
 
 bool TempDirIsProgramsOwn() { return IsWine() && !IsChromeOS() && LocalAppDataDirKnown(); }

@@ -46,7 +46,9 @@ String GetUniqueTempFileName(const String& ext);
 // the utility unit shuts down.
 String MakeTempFileName(const String& ext);
 
-// Records a folder to be removed with its contents when the unit shuts down.
+// Records a folder to be removed with its contents when the unit shuts down,
+// under its normalised full path (NormalisedEntryPath): a relative path is
+// taken from the working folder of the moment.
 void RegisterTempFolder(const String& folder);
 
 // Whether the temporary folder is the program's own folder in the data

@@ -15,6 +15,7 @@
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
 #include "support/TestFolders.h"
+#include "support/TestHostShell.h"
 
 namespace {
 
@@ -108,6 +109,18 @@ TEST(EventLogPruning, KeepsTheNewestHundred) {
   Orn::PruneEventLogsIn(folder.Path());
   EXPECT_TRUE(Exists(folder / L"Log_20000101_000000_000.txt"));
   EXPECT_EQ(LogNames(folder.Path()).size(), 101u);
+}
+
+// Deleting a link through Wine deletes its target: a link among the logs is
+// never pruned, nor counted.
+TEST(EventLogPruning, NeverDeletesWhatALinkPointsAt) {
+  OrnTest::LinkTempFolder folder;
+  OrnTest::WriteFileBytes(folder / L"letter.txt", "letter");
+  MakeLogs(folder.Path(), 100);
+  OrnTest::MakeHostSymlink(folder.Path(), L"letter.txt", L"Log_19991231_235959_000.txt");
+  Orn::PruneEventLogsIn(folder.Path());
+  EXPECT_EQ(OrnTest::ReadFileBytes(folder / L"letter.txt"), "letter");
+  EXPECT_TRUE(Exists(folder / L"Log_20000101_000000_000.txt"));
 }
 
 const std::regex kAssertion("EAssertionFailed: Assertion failure \\(lib\\\\OrnLX\\\\OrnLXUtils, line [0-9]+\\)");

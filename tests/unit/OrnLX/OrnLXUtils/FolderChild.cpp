@@ -60,6 +60,31 @@ String Answer(const String& command) {
     Orn::RegisterTempFolder(argument);
     return L"done";
   }
+  if (Takes(command, L"SetCurrentDir", argument)) {
+    if (!::SetCurrentDirectoryW(argument.c_str())) Rtl::RaiseLastOSError();
+    return L"done";
+  }
+  if (Takes(command, L"SetEnv", argument)) {
+    const std::size_t equals = argument.find(L'=');
+    const String value = argument.substr(equals + 1);
+    if (!::SetEnvironmentVariableW(argument.substr(0, equals).c_str(), value.empty() ? nullptr : value.c_str()))
+      Rtl::RaiseLastOSError();
+    return L"done";
+  }
+  if (Takes(command, L"Native", argument)) return Orn::Wine_ConvertDosPathToNative(argument, /*escapeQuotes=*/false);
+  if (command == L"Home") return Orn::GetExpandedHomeDir();
+  if (Takes(command, L"RemoveNonEmptyDir", argument)) {
+    Orn::RemoveNonEmptyDir(argument);
+    return L"done";
+  }
+  if (Takes(command, L"RemoveFolderTree", argument)) {
+    // It raises nothing out: what it raised inside tells.
+    OrnTest::RaiseObserver observer;
+    Orn::RemoveFolderTree(argument, /*allowUndo=*/false);
+    String answer;
+    for (const String& raised : observer.Raised()) answer += (answer.empty() ? L"" : L"|") + raised;
+    return answer;
+  }
   if (command == L"EventLogDir") return Orn::GetEventLogDir();
   if (Takes(command, L"LogError", argument)) {
     Orn::LogErrorEvent(argument);
@@ -113,9 +138,19 @@ ORN_TEST_CHILD(FolderAnswers) {
   for (const String& command : args) {
     String answer;
     try {
+      String target;
       if (command == L"PreviousIsFolder") {
         const DWORD attributes = ::GetFileAttributesW(previous.c_str());
         answer = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? L"True" : L"False";
+      } else if (Takes(command, L"LinkPreviousTo", target)) {
+        // The file the answer before named becomes a host link to target
+        // (relative to its folder): only the host removes a link safely.
+        const std::size_t slash = previous.rfind(L'\\');
+        const String name = OrnTest::ShellWord(previous.substr(slash + 1));
+        answer = OrnTest::RunHostCommand(previous.substr(0, slash + 1),
+                                         L"rm -f " + name + L" && ln -s " + OrnTest::ShellWord(target) + L" " + name) == 0
+                     ? L"done"
+                     : L"ln failed";
       } else {
         answer = Answer(command);
       }
@@ -165,13 +200,14 @@ FolderChildAnswers AskFolderChild(const std::vector<String>& commands, ChildHost
   return answers;
 }
 
-FolderChildAnswers AskFolderChildThroughHost(const std::vector<String>& commands, ChildHost host) {
+FolderChildAnswers AskFolderChildThroughHost(const std::vector<String>& commands, ChildHost host,
+                                             const String& hostAssignments) {
   RedirectedRegistry registry;
   RedirectForChild(registry, host);
   const ScopedEnvironmentVariable redirect = registry.ForChildren();
   TempFolder folder;
-  String command = L"WINEDEBUG=-all,err+eventlog '" + String(ORN_WINE_LOADER) + L"' '" + TestExePath() +
-                   L"' --orn-child FolderAnswers";
+  String command = hostAssignments + L" WINEDEBUG=-all,err+eventlog '" + String(ORN_WINE_LOADER) + L"' '" +
+                   TestExePath() + L"' --orn-child FolderAnswers";
   for (const String& argument : commands) command += L" '" + argument + L"'";
   EXPECT_EQ(RunHostCommand(folder.Path(), command + L" >answers.txt 2>wine.txt"), 0);
   FolderChildAnswers answers;

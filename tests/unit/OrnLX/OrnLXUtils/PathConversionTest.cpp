@@ -228,14 +228,16 @@ TEST(DosToNativeOtherDrives, AMappedDriveIsItsHostFolder) {
   EXPECT_EQ(Physical(Orn::Wine_ConvertDosPathToNative(L"M:\\", false)), Physical(WinePathUnix(L"M:\\")));
 }
 
-// Without WINEPREFIX the prefix is ~/.wine, which is no absolute link path:
-// the link itself stands for the drive's root, and no script runs.
-TEST(DosToNativeOtherDrives, WithoutPrefixTheDriveLinkItselfIsTheRoot) {
+// Without WINEPREFIX the prefix is ~/.wine: its drive links are looked up
+// under the expanded home, since a script takes a quoted "~" literally. A
+// missing link stands for the drive's root itself.
+TEST(DosToNativeOtherDrives, WithoutPrefixTheDriveLinkLiesInTheExpandedHome) {
   OrnTest::ScopedEnvironmentVariable noPrefix(L"WINEPREFIX", nullptr);
-  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"Q:\\x\\y", false), L"~/.wine/dosdevices/q:/x/y");
+  const String home = Orn::GetExpandedHomeDir();
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"Q:\\x\\y", false), home + L"/.wine/dosdevices/q:/x/y");
   // The root is kept for the run.
   OrnTest::ScopedEnvironmentVariable otherPrefix(L"WINEPREFIX", L"/elsewhere");
-  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"Q:\\z", false), L"~/.wine/dosdevices/q:/z");
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"Q:\\z", false), home + L"/.wine/dosdevices/q:/z");
 }
 
 // --- Special folders -------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "OrnLX/OrnLXUtils/DataFolders.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "OrnLX/OrnLXUtils/FileEnumeration.h"
+#include "OrnLX/OrnLXUtils/HostFolderRemoval.h"
 #include "OrnLX/OrnLXUtils/HostShell.h"
 #include "OrnLX/OrnLXUtils/NativeDirs.h"
 #include "OrnLX/OrnLXUtils/PathConversion.h"

@@ -43,6 +43,13 @@ void MakeFile(const String& path, double hoursOld) {
   Age(path, hoursOld);
 }
 
+// A host folder on drive Z, where host scripts can run, as a data folder.
+class HostData : public OrnTest::HostTempFolder {
+ public:
+  String Path() const { return DosPath(); }
+  String operator/(const String& name) const { return DosPath() + name; }
+};
+
 // A data folder for the child, its program temporary folder, and a user's
 // folder beside it that links inside the temporary folder point at.
 class CleanupFixture : public ::testing::Test {
@@ -52,7 +59,7 @@ class CleanupFixture : public ::testing::Test {
     MakeFolders(User);
   }
 
-  OrnTest::LinkTempFolder Data;
+  HostData Data;
   const String Temp = Data / L"Ornivox\\OrnTests\\Temp\\";
   const String User = Data / L"user\\";
 };
@@ -94,6 +101,17 @@ TEST_F(CleanupFixture, EmptyTempFoldersGoOneLevelPerRunButNeverThroughALink) {
   EXPECT_FALSE(Exists(Temp + L"a\\b"));
   EXPECT_FALSE(Exists(Temp + L"empty"));
   EXPECT_TRUE(Exists(User + L"empty-target"));
+}
+
+// Deleting a link through Wine deletes its target: an issued name that has
+// become a link stays, and so does what it points at.
+TEST_F(CleanupFixture, AnIssuedNameThatIsALinkLeavesItsTargetAlone) {
+  MakeFile(Data / L"letter.txt", 0);
+  const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild(
+      {L"SetDataDir:" + Data.Path(), L"MakeTemp:.txt", L"LinkPreviousTo:../../../../letter.txt", L"CleanupTempFiles"});
+  EXPECT_EQ(answers.Texts[2], L"done");
+  EXPECT_EQ(answers.Texts[3], L"done");
+  EXPECT_EQ(OrnTest::ReadFileBytes(Data / L"letter.txt"), "x");
 }
 
 TEST(TempSweeps, LeaveTheHostsTemporaryFolderAlone) {
