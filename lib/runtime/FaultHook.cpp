@@ -1,28 +1,35 @@
 #include "FaultHook.h"
 
+#include <atomic>
+
 #include "Exceptions.h"
-#include "Unique.h"
 
 namespace Rtl {
 
 namespace {
 
-UniqueVectoredHandler gFaultHandler;
+std::atomic<bool> gReporting{false};
+std::atomic<bool> gInChain{false};
+LPTOP_LEVEL_EXCEPTION_FILTER gEarlierFilter = nullptr;
 
-LONG CALLBACK OnFault(EXCEPTION_POINTERS* pointers) {
-  const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
-  if (!IsReportedFault(record->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
+void HandToCaptureHook(const EXCEPTION_POINTERS& pointers) noexcept {
+  const EXCEPTION_RECORD* record = pointers.ExceptionRecord;
+  if (!IsReportedFault(record->ExceptionCode)) return;
   GetExceptionStackInfoProc capture = StackInfoHooks::GetExceptionStackInfo;
-  if (!capture) return EXCEPTION_CONTINUE_SEARCH;
+  if (!capture) return;
   try {
-    void* info = capture(record, nullptr, pointers->ContextRecord);
+    void* info = capture(record, nullptr, pointers.ContextRecord);
     // No exception object keeps it.
     if (info)
       if (CleanUpStackInfoProc cleanUp = StackInfoHooks::CleanUpStackInfo) cleanUp(info);
   } catch (...) {
     // The fault goes on as it came.
   }
-  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+LONG WINAPI OnUnhandledFault(EXCEPTION_POINTERS* pointers) {
+  if (gReporting.load()) HandToCaptureHook(*pointers);
+  return gEarlierFilter ? gEarlierFilter(pointers) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 }  // namespace
@@ -51,11 +58,20 @@ bool IsReportedFault(DWORD exceptionCode) noexcept {
 }
 
 void InstallFaultHook() noexcept {
-  if (gFaultHandler) return;
-  // First in line: later handlers may end the process.
-  gFaultHandler.reset(::AddVectoredExceptionHandler(1, &OnFault));
+  if (!gInChain.exchange(true)) gEarlierFilter = ::SetUnhandledExceptionFilter(&OnUnhandledFault);
+  gReporting.store(true);
 }
 
-void RemoveFaultHook() noexcept { gFaultHandler.reset(); }
+void RemoveFaultHook() noexcept {
+  gReporting.store(false);
+  if (!gInChain.load()) return;
+  const LPTOP_LEVEL_EXCEPTION_FILTER current = ::SetUnhandledExceptionFilter(gEarlierFilter);
+  if (current == &OnUnhandledFault) {
+    gInChain.store(false);
+  } else {
+    // Set on top of this one since, and may pass faults on to it.
+    ::SetUnhandledExceptionFilter(current);
+  }
+}
 
 }  // namespace Rtl

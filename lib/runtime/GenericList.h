@@ -10,6 +10,7 @@
 #include "BinarySearch.h"
 #include "Comparer.h"
 #include "Exceptions.h"
+#include "MergeSort.h"
 
 namespace Rtl {
 
@@ -67,10 +68,10 @@ class TList {
     }
   }
 
-  // The order of items that compare equal is not kept.
+  // Stable. A comparer that is no strict weak order gives an odd order, never
+  // a read outside the items; one that raises leaves them as they were.
   void Sort(const IComparer<T>& comparer) {
-    std::sort(FItems.begin(), FItems.end(),
-              [&comparer](const T& l, const T& r) { return comparer.Compare(l, r) < 0; });
+    MergeSort(FItems, [&comparer](const T& l, const T& r) { return comparer.Compare(l, r) < 0; });
   }
 
   // Binary search over the whole list (see Rtl::BinarySearch).

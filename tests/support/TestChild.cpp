@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 #include "runtime/Exceptions.h"
 #include "runtime/SizedText.h"
@@ -100,13 +101,18 @@ ProcessResult RunAndCapture(const String& commandLine, DWORD timeoutMs, const St
   writeEnd.reset();
 
   ProcessResult result;
-  char buffer[4096];
-  DWORD got = 0;
-  while (::ReadFile(readEnd.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) result.output.append(buffer, got);
-  if (::WaitForSingleObject(process.Process.get(), timeoutMs) != WAIT_OBJECT_0) {
-    ::TerminateProcess(process.Process.get(), 124);
-    throw std::runtime_error("child process timed out");
-  }
+  // Read beside the wait, so that a child that hangs with its output open
+  // meets the limit too.
+  std::thread reader([&readEnd, &result] {
+    char buffer[4096];
+    DWORD got = 0;
+    while (::ReadFile(readEnd.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+      result.output.append(buffer, got);
+  });
+  const bool ended = ::WaitForSingleObject(process.Process.get(), timeoutMs) == WAIT_OBJECT_0;
+  if (!ended) ::TerminateProcess(process.Process.get(), 124);
+  reader.join();
+  if (!ended) throw std::runtime_error("child process timed out");
   ::GetExitCodeProcess(process.Process.get(), &result.exitCode);
   return result;
 }

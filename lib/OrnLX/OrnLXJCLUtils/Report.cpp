@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <optional>
 
 #include "OrnLX/OrnLXJCLUtils/Symbols.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
@@ -30,6 +31,20 @@ const String kLineBreak = L"\r\n";
 // Shared by every raising thread; taken one at a time, never below 0.
 std::atomic<int> gReportsLeft{kReportBudget};
 std::atomic<TReportWriter> gReportWriter{&LogErrorEvent};
+
+// Reports being made on this thread. A fault met inside one (in DbgHelp, in
+// the writing) is reported without names, and a fault inside that report
+// not at all: a report never waits for a lock its own thread holds, nor
+// starts itself over and over.
+thread_local int tReportsInProgress = 0;
+
+class TReportInProgress {
+ public:
+  TReportInProgress() noexcept { ++tReportsInProgress; }
+  ~TReportInProgress() { --tReportsInProgress; }
+  TReportInProgress(const TReportInProgress&) = delete;
+  TReportInProgress& operator=(const TReportInProgress&) = delete;
+};
 
 bool TakeReport() noexcept {
   int left = gReportsLeft.load();
@@ -145,6 +160,11 @@ String LinesText(const std::vector<String>& lines) {
 void* GetExceptionStackInfo(const EXCEPTION_RECORD* record, const Rtl::Exception* raised, const CONTEXT* fault) {
   if (!record || record->ExceptionCode == kThreadNamingCode) return nullptr;
   const Rtl::Exception* exception = record->ExceptionCode == Rtl::cLanguageExceptionCode ? raised : nullptr;
+  const int enclosingReports = tReportsInProgress;
+  if (!exception && enclosingReports > 1) return nullptr;
+  const TReportInProgress inProgress;
+  std::optional<TAddressesOnly> withoutNames;
+  if (!exception && enclosingReports == 1) withoutNames.emplace();
   std::unique_ptr<TStackInfoList> created;
   TStackInfoList* info = nullptr;
   try {

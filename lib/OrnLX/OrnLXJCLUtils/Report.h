@@ -27,7 +27,9 @@ struct TStackInfoList {
 };
 
 // The three hooks of the base exception class. The capture hook writes the
-// report; none of them raises.
+// report; none of them raises. A processor fault (raised null) met while
+// this thread makes a report is reported without names, and one met inside
+// that report not at all (no record).
 void* GetExceptionStackInfo(const EXCEPTION_RECORD* record, const Rtl::Exception* raised, const CONTEXT* fault);
 String GetStackInfoString(void* info);
 void CleanUpStackInfo(void* info);

@@ -61,6 +61,8 @@ class TSymbolSession {
 // DbgHelp serves one caller at a time.
 std::mutex gSymbolLock;
 std::unique_ptr<TSymbolSession> gSession;
+// Above 0 while this thread names an address or names none on purpose.
+thread_local int tNamingOff = 0;
 
 String BaseNameWithoutExtension(const wchar_t* path) {
   String name(path);
@@ -80,8 +82,10 @@ String FileName(const wchar_t* path) {
 
 String CodeAddressText(const void* address, TCodeAddressKind kind) {
   const String bare = Rtl::Format(L"[%p]", {address});
+  if (tNamingOff > 0) return bare;
   const DWORD64 lookup =
       reinterpret_cast<DWORD64>(address) - (kind == TCodeAddressKind::ReturnAddress && address ? 1 : 0);
+  const TAddressesOnly naming;
   const std::lock_guard<std::mutex> hold(gSymbolLock);
   if (!gSession) gSession = std::make_unique<TSymbolSession>();
   if (!gSession->Valid()) return bare;
@@ -109,6 +113,10 @@ String CodeAddressText(const void* address, TCodeAddressKind kind) {
   const String unit = ::SymGetModuleInfoW64(process, lookup, &module) ? String(module.ModuleName) : String();
   return Rtl::Format(L"[%p] %s.%s", {address, unit, routine});
 }
+
+TAddressesOnly::TAddressesOnly() noexcept { ++tNamingOff; }
+
+TAddressesOnly::~TAddressesOnly() { --tNamingOff; }
 
 void ReleaseSymbols() noexcept {
   const std::lock_guard<std::mutex> hold(gSymbolLock);

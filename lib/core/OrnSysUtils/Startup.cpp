@@ -12,6 +12,7 @@ namespace Orn {
 namespace {
 
 constexpr LCID kBulgarian = 1026;
+constexpr wchar_t kReplacementCharacter = L'\uFFFD';
 
 // The decoder that was in place before start-up.
 Rtl::CodePageDecoder gPreviousDecoder = nullptr;
@@ -39,10 +40,17 @@ void CompleteBoolStrs() {
 
 int LenientCodePageToWide(UINT codePage, DWORD flags, const char* source, int sourceLength, wchar_t* dest,
                           int destLength) {
+  ::SetLastError(ERROR_SUCCESS);
   const int result = ::MultiByteToWideChar(codePage, flags & ~static_cast<DWORD>(MB_ERR_INVALID_CHARS), source,
                                            sourceLength, dest, destLength);
-  if (sourceLength > 0 && result == 0) Rtl::RaiseLastOSError();
-  return result;
+  if (sourceLength <= 0 || result != 0) return result;
+  const DWORD error = ::GetLastError();
+  if (error != ERROR_SUCCESS) Rtl::RaiseLastOSError(error);
+  // Nothing, and no error: the bytes hold no whole character (a UTF-7 run
+  // cut short, say). They stand for one replacement character.
+  if (destLength == 0) return 1;
+  *dest = kReplacementCharacter;
+  return 1;
 }
 
 void StartLenientDecoding() noexcept {

@@ -21,8 +21,11 @@ void StopLenientDecoding() noexcept;
 
 // The process's code-page decoder: MultiByteToWideChar with MB_ERR_INVALID_CHARS
 // always removed, so malformed input becomes replacement characters. A
-// non-empty input that converts to nothing raises EOSError (122 for a
-// destination that is too small).
+// non-empty input that the system converts to nothing without an error
+// (bytes that hold no whole character, such as a UTF-7 run cut short)
+// becomes one replacement character; one that fails raises EOSError with
+// the system's code (122 for a destination that is too small, 87 for an
+// unknown code page).
 int LenientCodePageToWide(UINT codePage, DWORD flags, const char* source, int sourceLength, wchar_t* dest,
                           int destLength);
 

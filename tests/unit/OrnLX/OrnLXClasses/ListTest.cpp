@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,98 @@ TEST(OrnListSorted, CustomSortLeavesTheModeAlone) {
   EXPECT_EQ(sorted.ToArray(), (Ints{3, 2, 1}));
   EXPECT_TRUE(sorted.Sorted());
 }
+
+// --- Comparers that are no order ------------------------------------------
+
+// The difference taken the way `r - l` wraps on the processor (computed
+// without the overflow itself, which the checked build would trap): for
+// values far apart its sign is wrong, so it orders nothing consistently.
+class WrappedDifference : public Rtl::IComparer<int> {
+ public:
+  int Compare(const int& l, const int& r) const override {
+    return static_cast<int>(static_cast<std::uint32_t>(r) - static_cast<std::uint32_t>(l));
+  }
+};
+
+// Any answer, from a fixed seed.
+class RandomAnswer : public Rtl::IComparer<int> {
+ public:
+  int Compare(const int&, const int&) const override { return static_cast<int>(FNext() % 3) - 1; }
+
+ private:
+  mutable std::minstd_rand FNext{7};
+};
+
+// Each item less than every other one, itself included.
+class AlwaysLess : public Rtl::IComparer<int> {
+ public:
+  int Compare(const int&, const int&) const override { return -1; }
+};
+
+// Sorted mode in the order of such a comparer.
+class BadlyOrderedList : public IntList {
+ public:
+  explicit BadlyOrderedList(std::shared_ptr<const Rtl::IComparer<int>> order) : FOrder(std::move(order)) {}
+  int Compare(const int& l, const int& r) const override { return FOrder->Compare(l, r); }
+
+ private:
+  std::shared_ptr<const Rtl::IComparer<int>> FOrder;
+};
+
+struct BadOrderCase {
+  const char* name;
+  std::shared_ptr<const Rtl::IComparer<int>> order;
+};
+
+void PrintTo(const BadOrderCase& c, std::ostream* os) { *os << c.name; }
+
+class OrnListBadComparer : public ::testing::TestWithParam<BadOrderCase> {};
+
+// Spread over the whole range, so that differences overflow, with repeats.
+Ints LargeRandomInts() {
+  std::mt19937 random(2024);
+  Ints items(100000);
+  for (int& item : items) item = static_cast<int>(random());
+  for (std::size_t at = 0; at + 1 < items.size(); at += 97) items[at + 1] = items[at];
+  return items;
+}
+
+Ints AscendingCopy(Ints items) {
+  std::sort(items.begin(), items.end());
+  return items;
+}
+
+// An odd order is all such a comparer can give: the items stay the same
+// items, none read from outside the list, none lost or doubled.
+TEST_P(OrnListBadComparer, CustomSortKeepsEveryItem) {
+  const Ints items = LargeRandomInts();
+  IntList list(items);
+  list.CustomSort(*GetParam().order);
+  ASSERT_EQ(list.Count(), static_cast<int>(items.size()));
+  EXPECT_TRUE(AscendingCopy(list.ToArray()) == AscendingCopy(items));
+}
+
+TEST_P(OrnListBadComparer, SortedModeKeepsEveryItemAndAddsWithinTheList) {
+  const Ints items = LargeRandomInts();
+  BadlyOrderedList list(GetParam().order);
+  list.Assign(items);
+  list.SetSorted(true);
+  Ints expected = items;
+  for (int item : {0, -1, 2147483647, items[5]}) {
+    const int index = list.Add(item);
+    EXPECT_GE(index, 0);
+    EXPECT_LT(index, list.Count());
+    EXPECT_EQ(list.Items(index), item);
+    expected.push_back(item);
+  }
+  ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
+  EXPECT_TRUE(AscendingCopy(list.ToArray()) == AscendingCopy(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Comparers, OrnListBadComparer,
+                         ::testing::Values(BadOrderCase{"WrappedDifference", std::make_shared<WrappedDifference>()},
+                                           BadOrderCase{"RandomAnswer", std::make_shared<RandomAnswer>()},
+                                           BadOrderCase{"AlwaysLess", std::make_shared<AlwaysLess>()}));
 
 struct ForbiddenCase {
   const char* name;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "OrnLX/OrnLXJCLUtils/Report.h"
+#include "OrnLX/OrnLXJCLUtils/Symbols.h"
 #include "OrnLX/OrnLXUtils/DataFolders.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "OrnLX/OrnLXUtils/EventLog.h"
@@ -20,6 +21,9 @@
 #include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
+
+#include <dbghelp.h>
+
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 
@@ -68,12 +72,29 @@ __attribute__((noinline, noipa)) void FaultByDivideByZero() {
   (void)quotient;
 }
 
-// A fault ends the child here, after the report was written: no crash
-// handler of Wine's gets involved.
-LONG CALLBACK EndOnFault(EXCEPTION_POINTERS* pointers) {
-  if (!Rtl::IsReportedFault(pointers->ExceptionRecord->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
+// A fault that nothing handles ends the child here, once the last-chance
+// filter before this one (the report's) has seen it: no crash handler of
+// Wine's gets involved.
+LPTOP_LEVEL_EXCEPTION_FILTER gFilterBeforeEnding = nullptr;
+LONG WINAPI EndAfterTheLastChance(EXCEPTION_POINTERS* pointers) {
+  if (gFilterBeforeEnding) gFilterBeforeEnding(pointers);
   ::TerminateProcess(::GetCurrentProcess(), 7);
   return EXCEPTION_CONTINUE_SEARCH;
+}
+void EndOnUnhandledFaults() { gFilterBeforeEnding = ::SetUnhandledExceptionFilter(&EndAfterTheLastChance); }
+
+// DbgHelp calls it while it reads a module's symbols, inside the naming of a
+// frame.
+BOOL CALLBACK FaultInsideDbgHelp(HANDLE, ULONG, ULONG64, ULONG64) {
+  FaultByAccessViolation();
+  return FALSE;
+}
+
+// The first report faults while it is written; the later ones are logged.
+std::atomic<int> gWriterCalls{0};
+void FaultOnceThenLog(const String& text) {
+  if (++gWriterCalls == 1) FaultByAccessViolation();
+  Orn::LogErrorEvent(text);
 }
 
 LONG CALLBACK ContinueAfterThreadName(EXCEPTION_POINTERS* pointers) {
@@ -111,7 +132,7 @@ ORN_TEST_CHILD(RaiseForReport) {
   if (scenario == L"ThreeDeep") {
     Handle([] { RaiseLevel1(1); });
   } else if (scenario == L"AccessViolation" || scenario == L"IllegalInstruction" || scenario == L"DivideByZero") {
-    const Rtl::UniqueVectoredHandler ending(::AddVectoredExceptionHandler(0, &EndOnFault));
+    EndOnUnhandledFaults();
     if (scenario == L"AccessViolation") FaultByAccessViolation();
     if (scenario == L"IllegalInstruction") FaultByIllegalInstruction();
     if (scenario == L"DivideByZero") FaultByDivideByZero();
@@ -172,10 +193,45 @@ ORN_TEST_CHILD(RaiseForReport) {
                                           Orn::ReportsLeft()});
     }
   } else if (scenario == L"ThreadName") {
-    const Rtl::UniqueVectoredHandler continuing(::AddVectoredExceptionHandler(0, &ContinueAfterThreadName));
-    const ULONG_PTR info[4] = {0x1000, reinterpret_cast<ULONG_PTR>("named"), static_cast<ULONG_PTR>(-1), 0};
-    ::RaiseException(0x406D1388, 0, 4, info);
-    out += Rtl::Format(L"left %d", {Orn::ReportsLeft()});
+    {
+      const Rtl::UniqueVectoredHandler continuing(::AddVectoredExceptionHandler(0, &ContinueAfterThreadName));
+      const ULONG_PTR info[4] = {0x1000, reinterpret_cast<ULONG_PTR>("named"), static_cast<ULONG_PTR>(-1), 0};
+      ::RaiseException(0x406D1388, 0, 4, info);
+      out += Rtl::Format(L"raised: left %d", {Orn::ReportsLeft()});
+    }
+    // The capture hook itself, given the notification and then a fault with
+    // the same registers.
+    Orn::SetReportWriter(&CountReport);
+    CONTEXT context{};
+    ::RtlCaptureContext(&context);
+    for (const DWORD code : {DWORD{0x406D1388}, DWORD{EXCEPTION_ACCESS_VIOLATION}}) {
+      EXCEPTION_RECORD record{};
+      record.ExceptionCode = code;
+      record.ExceptionAddress = reinterpret_cast<void*>(&FaultByAccessViolation);
+      void* info = Rtl::StackInfoHooks::GetExceptionStackInfo(&record, nullptr, &context);
+      out += Rtl::Format(L"; %.8x: %s, written %d", {static_cast<unsigned>(code), info ? L"record" : L"none",
+                                                     gWritten.load()});
+      if (info) Rtl::StackInfoHooks::CleanUpStackInfo(info);
+    }
+  } else if (scenario == L"CaughtBySystem") {
+    // System routines that catch the fault they meet themselves.
+    volatile std::uintptr_t nowhere = 0x10;
+    const BOOL bad = ::IsBadReadPtr(reinterpret_cast<const void*>(nowhere), 4);
+    const int length = ::lstrlenW(reinterpret_cast<const wchar_t*>(nowhere));
+    out += Rtl::Format(L"bad %d, length %d; left %d", {bad, length, Orn::ReportsLeft()});
+  } else if (scenario == L"FaultInsideNaming") {
+    // A session of its own first, so that the callback is in place before
+    // any module's symbols are read.
+    Orn::CodeAddressText(nullptr, Orn::TCodeAddressKind::Instruction);
+    if (!::SymRegisterCallback64(::GetCurrentProcess(), &FaultInsideDbgHelp, 0)) return 3;
+    EndOnUnhandledFaults();
+    Handle([] { RaiseLevel1(1); });
+    out += L"the raise went on";
+  } else if (scenario == L"FaultInsideWriting") {
+    Orn::SetReportWriter(&FaultOnceThenLog);
+    EndOnUnhandledFaults();
+    Handle([] { RaiseLevel1(1); });
+    out += L"the raise went on";
   }
   OrnTest::WriteChildOutput(out);
   return 0;
@@ -425,8 +481,38 @@ TEST(ExceptionReportBudget, TheSilentAbortIsTracedButNotReported) {
 
 TEST(ExceptionReportBudget, TheThreadNamingNotificationIsNoError) {
   const TChildReports child = RunScenario(L"ThreadName");
-  EXPECT_EQ(child.Output, "left 1000");
+  EXPECT_EQ(child.Output, "raised: left 1000; 406D1388: none, written 0; C0000005: record, written 1");
   EXPECT_TRUE(child.Reports.empty());
 }
+
+// Only a fault that reaches the program's own handling is reported; one
+// that a system routine catches for itself is none of its business.
+TEST(ExceptionReportCaughtFault, BySystemCodeIsNotReported) {
+  const TChildReports child = RunScenario(L"CaughtBySystem");
+  EXPECT_EQ(child.Output, "bad 1, length 0; left 1000");
+  EXPECT_TRUE(child.Reports.empty());
+}
+
+// A fault inside the report itself, inside DbgHelp while the symbols are
+// locked or in the writing: the child neither hangs nor recurses; the fault
+// is reported without names (and the report it broke is lost).
+class ExceptionReportFaultInside : public ::testing::TestWithParam<const wchar_t*> {};
+
+TEST_P(ExceptionReportFaultInside, IsReportedWithoutNames) {
+  const TChildReports child = RunScenario(GetParam());
+  EXPECT_EQ(child.ExitCode, 7u) << child.Output;
+  ASSERT_EQ(child.Reports.size(), 1u) << child.Output;
+  const std::vector<String>& report = child.Reports[0];
+  ASSERT_GE(report.size(), 6u);
+  EXPECT_EQ(report[0], L"External Exception: C0000005");
+  EXPECT_EQ(report[2], kDashes32);
+  ExpectStackListHeader(report[3]);
+  EXPECT_TRUE(std::regex_match(report[4], std::wregex(LR"(>> \[[0-9A-F]{16}\])"))) << Rtl::WideToUtf8(report[4]);
+  for (std::size_t at = 5; at < report.size(); ++at)
+    EXPECT_TRUE(std::regex_match(report[at], std::wregex(LR"(\[[0-9A-F]{16}\])"))) << Rtl::WideToUtf8(report[at]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ExceptionReportFaultInside,
+                         ::testing::Values(L"FaultInsideNaming", L"FaultInsideWriting"));
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "runtime/HandleStream.h"
 #include "runtime/TextConvert.h"
 #include "support/TestFolders.h"
+#include "support/TestRandomBytes.h"
 
 namespace {
 
@@ -317,6 +318,52 @@ TEST(StreamReaderBlocks, MalformedBytesBecomeReplacementCharacters) {
   TProbeStream stream("a\xFF" "b\r\nc");
   TStreamReader reader(&stream);
   EXPECT_EQ(ReadAllLines(reader), (std::vector<String>{L"a\uFFFDb", L"c"}));
+}
+
+// Random bytes of up to 9000 with every encoding, with and without
+// detection and at random block sizes: lines and text come out as one
+// decoding of all bytes, bytes that decode to no character as replacement
+// characters, never an error.
+TEST(StreamReaderRandomBytes, ReadAsOneDecodingOfAllBytesWithoutError) {
+  const std::unique_ptr<TEncoding> shiftJis = TEncoding::GetEncoding(932);
+  const TEncoding* const encodings[] = {TEncoding::UTF8(),  TEncoding::Unicode(), TEncoding::BigEndianUnicode(),
+                                        TEncoding::UTF7(),  TEncoding::Default(), shiftJis.get()};
+  std::mt19937 random(20240902);
+  for (int round = 0; round < 400; ++round) {
+    const std::string bytes = OrnTest::RandomTextBytes(random, 9000);
+    const bool detect = round % 2 == 0;
+    const int bufferSize = 128 + static_cast<int>(random() % 300);
+    for (const TEncoding* given : encodings) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", code page " << given->CodePage() << ", "
+                                      << bytes.size() << " bytes, block " << bufferSize);
+      const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+      const TEncoding* encoding = detect ? nullptr : given;
+      const std::size_t preamble =
+          detect ? TEncoding::GetBufferEncoding(data, encoding, given) : (given->StartsWithPreamble(data) ? given->Preamble().size() : 0);
+      // Wine drops a UTF-7 run cut short by the end after other text, but
+      // names nothing for one alone, which decoding then makes a replacement
+      // character: read in blocks, such a run may stand alone.
+      const bool wholeIsExact = encoding->CodePage() != CP_UTF7;
+      try {
+        const String whole = encoding->GetString(data.subspan(preamble));
+        TProbeStream lineStream(bytes);
+        TOrnStreamReader lineReader(&lineStream, given, detect, bufferSize);
+        const std::vector<String> lines = ReadAllLines(lineReader);
+        if (wholeIsExact) {
+          ASSERT_EQ(lines, whole.empty() && !bytes.empty() ? std::vector<String>{L""} : ExpectedLines(whole));
+        }
+        EXPECT_EQ(lineReader.CurrentEncoding(), encoding);
+        TProbeStream wholeStream(bytes);
+        TOrnStreamReader wholeReader(&wholeStream, given, detect, bufferSize);
+        const String text = wholeReader.ReadToEnd();
+        if (wholeIsExact) {
+          ASSERT_EQ(Narrow(text), Narrow(whole));
+        }
+      } catch (const Rtl::Exception& e) {
+        FAIL() << Narrow(String(e.ClassName()) + L": " + e.Message());
+      }
+    }
+  }
 }
 
 TEST(StreamReaderEnd, EmptyStreamEndsAtOnce) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "core/OrnClasses.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
-#include "support/TestStreams.h"
 #include "support/TestFolders.h"
+#include "support/TestRandomBytes.h"
+#include "support/TestStreams.h"
 
 namespace {
 
@@ -170,6 +173,62 @@ TEST(OrnStringListLoadPaths, LinesOfAFileLargerThanOneBlock) {
   TOrnStringList list;
   list.LoadFromFile(path, TEncoding::UTF8());
   EXPECT_EQ(EntriesOf(list), expected);
+}
+
+// --- Random bytes -----------------------------------------------------------
+
+// The entries that one decoding of all the bytes gives: after the byte-order
+// mark the load honours (on the reader path any of the three standard ones,
+// on the plain path only the given encoding's own, or any of the three
+// without one), split where the list splits.
+Entries EntriesOfWholeDecoding(const std::string& bytes, const TEncoding* given, const String& lineBreak) {
+  const bool readerPath = lineBreak == kCrLf && (given ? given->CodePage() : ::GetACP()) != 1251 &&
+                          (given ? given->CodePage() : ::GetACP()) != 932;
+  const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  const TEncoding* encoding = readerPath ? nullptr : given;
+  std::size_t preamble = TEncoding::GetBufferEncoding(data, encoding, given ? given : TEncoding::Default());
+  const String text = encoding->GetString(data.subspan(preamble));
+  // The reader hands out one empty line for bytes that hold no text.
+  if (readerPath && text.empty()) return bytes.empty() ? Entries{} : Entries{L""};
+  Rtl::TStringList split;
+  split.SetLineBreak(lineBreak);
+  split.SetText(text);
+  return Entries(split.begin(), split.end());
+}
+
+// Random bytes of up to 9000 with every encoding (none: detection only),
+// on the reader path (CR LF) and the plain one (LF): bytes that decode to
+// no character become replacement characters, never an error.
+TEST(OrnStringListRandomBytes, LoadAsOneDecodingOfAllBytesWithoutError) {
+  const std::unique_ptr<TEncoding> cyrillic = TEncoding::GetEncoding(1251);
+  const std::unique_ptr<TEncoding> shiftJis = TEncoding::GetEncoding(932);
+  const TEncoding* const encodings[] = {nullptr,           TEncoding::UTF8(), TEncoding::Unicode(),
+                                        TEncoding::BigEndianUnicode(), TEncoding::UTF7(), TEncoding::Default(),
+                                        cyrillic.get(),    shiftJis.get()};
+  std::mt19937 random(20240901);
+  for (int round = 0; round < 400; ++round) {
+    const std::string bytes = OrnTest::RandomTextBytes(random, 9000);
+    for (const TEncoding* encoding : encodings) {
+      for (const String& lineBreak : {kCrLf, String(L"\n")}) {
+        SCOPED_TRACE(testing::Message() << "round " << round << ", code page "
+                                        << (encoding ? encoding->CodePage() : 0) << ", line break of "
+                                        << lineBreak.size() << ", " << bytes.size() << " bytes");
+        TOrnStringList list;
+        list.SetLineBreak(lineBreak);
+        try {
+          list.LoadFromStream(*StreamOf(bytes), encoding);
+        } catch (const Rtl::Exception& e) {
+          FAIL() << Rtl::WideToUtf8(String(e.ClassName()) + L": " + e.Message());
+        }
+        // Wine drops a UTF-7 run cut short by the end after other text, but
+        // names nothing for one alone, which the load then makes a
+        // replacement character: read in blocks, such a run may stand alone.
+        if (list.Encoding()->CodePage() != CP_UTF7) {
+          ASSERT_EQ(EntriesOf(list), EntriesOfWholeDecoding(bytes, encoding, lineBreak));
+        }
+      }
+    }
+  }
 }
 
 TEST(OrnStringListSave, EveryEntryEndsWithTheLineBreak) {

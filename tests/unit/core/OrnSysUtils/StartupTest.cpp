@@ -4,6 +4,8 @@
 // unit's start-up as the launcher does.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/OrnClasses.h"
 #include "core/OrnSysUtils.h"
 #include "core/OrnSysUtils/Startup.h"
@@ -120,6 +122,24 @@ TEST(LenientDecoding, TurnsMalformedBytesIntoReplacementCharacters) {
   wchar_t out[4] = {};
   EXPECT_EQ(Orn::LenientCodePageToWide(CP_UTF8, MB_ERR_INVALID_CHARS, "\xFF", 1, out, 4), 1);
   EXPECT_EQ(out[0], L'\uFFFD');
+}
+
+// Wine's UTF-7 gives nothing, and names no error, for a run whose bits make
+// no whole character; such bytes are one replacement character, as
+// malformed ones are, never an error.
+TEST(LenientDecoding, BytesThatHoldNoCharacterGiveOneReplacementCharacter) {
+  for (const char* bytes : {"+", "+A", "+AB-"}) {
+    SCOPED_TRACE(bytes);
+    const int length = static_cast<int>(std::strlen(bytes));
+    EXPECT_EQ(Orn::LenientCodePageToWide(CP_UTF7, 0, bytes, length, nullptr, 0), 1);
+    wchar_t out[2] = {L'x', L'x'};
+    EXPECT_EQ(Orn::LenientCodePageToWide(CP_UTF7, 0, bytes, length, out, 2), 1);
+    EXPECT_EQ(out[0], L'\uFFFD');
+    EXPECT_EQ(Rtl::TEncoding::UTF7()->GetString(bytes, static_cast<std::size_t>(length)), L"\uFFFD");
+  }
+  // An unknown code page is still an error.
+  const std::unique_ptr<Rtl::TEncoding> unknown = Rtl::TEncoding::GetEncoding(5);
+  EXPECT_THROW(unknown->GetString("abc", 3), Rtl::EOSError);
 }
 
 TEST(LenientDecoding, RaisesTheOsErrorWhenNothingComesOut) {
