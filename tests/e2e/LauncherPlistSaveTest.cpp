@@ -162,8 +162,10 @@ TEST_F(LauncherPlistSave, NextRunRemovesLeftoversOfItsOwnNamingOnly) {
   const std::vector<Rtl::String> kept = {L"Info.plist.~0000abcd000.tmp", L"Info.plist.~0000ABCD00.tmp",
                                          L"Info.plist.~0000ABCDX00.tmp", L"Other.plist.~0000ABCD000.tmp",
                                          L"Info.plist.~0000ABCD000.tmp.bak"};
-  for (const Rtl::String& name : kept) WriteFileBytes(ContentsDos() + L"\\" + name, "someone else's");
-  WriteFileBytes(ContentsDos() + L"\\" + leftover, "half a plist");
+  // Made on the host: through Wine a name differing only in case opens the other file.
+  for (const Rtl::String& name : kept)
+    ASSERT_TRUE(HostSays(L"printf %s \"someone else's\" > " + ShellWord(ContentsNative() + L"/" + name)));
+  ASSERT_TRUE(HostSays(L"printf %s 'half a plist' > " + ShellWord(ContentsNative() + L"/" + leftover)));
   ASSERT_TRUE(::CreateDirectoryW((ContentsDos() + L"\\Info.plist.~0000ABCD001.tmp").c_str(), nullptr));
   WriteFileBytes(TreeDos() + L"outside.txt", "behind the link");
   MakeHostSymlink(ContentsDos(), L"../../outside.txt", L"Info.plist.~0000ABCD002.tmp");
@@ -172,9 +174,10 @@ TEST_F(LauncherPlistSave, NextRunRemovesLeftoversOfItsOwnNamingOnly) {
 
   ExpectStartedWithoutBox(RunLauncherInWrapper(), productPath);
 
-  EXPECT_EQ(::GetFileAttributesW((ContentsDos() + L"\\" + leftover).c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_FALSE(HostSays(L"test -e " + ShellWord(ContentsNative() + L"/" + leftover)));
   for (const Rtl::String& name : kept)
-    EXPECT_EQ(ReadFileBytes(ContentsDos() + L"\\" + name), "someone else's") << Rtl::WideToUtf8(name);
+    EXPECT_EQ(HostCommandOutput(L"cat " + ShellWord(ContentsNative() + L"/" + name)), L"someone else's")
+        << Rtl::WideToUtf8(name);
   EXPECT_TRUE(HostSays(L"test -d " + ShellWord(ContentsNative() + L"/Info.plist.~0000ABCD001.tmp")));
   EXPECT_TRUE(HostSays(L"test -L " + ShellWord(ContentsNative() + L"/Info.plist.~0000ABCD002.tmp")));
   EXPECT_EQ(ReadFileBytes(TreeDos() + L"outside.txt"), "behind the link");

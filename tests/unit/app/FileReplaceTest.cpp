@@ -43,16 +43,17 @@ TEST(SaveReplacingFile, LeftoverTemporaryNameIsPassedOver) {
 }
 
 // Makes the host folder take no new file (immutable: permissions do not stop
-// root) for the life of the object.
+// root) for the life of the object. The commands run in /tmp: a host
+// command leaves its end marker in its working folder.
 class ImmutableFolder {
  public:
-  explicit ImmutableFolder(const OrnTest::HostTempFolder& folder) : FFolder(folder.DosPath()) {
-    FImmutable = OrnTest::RunHostCommand(FFolder, L"chattr +i . 2>/dev/null") == 0;
+  explicit ImmutableFolder(const OrnTest::HostTempFolder& folder) : FFolder(folder.NativePath()) {
+    FImmutable = OrnTest::RunHostCommand(L"Z:\\tmp", L"chattr +i " + OrnTest::ShellWord(FFolder) + L" 2>/dev/null") == 0;
   }
   ImmutableFolder(const ImmutableFolder&) = delete;
   ImmutableFolder& operator=(const ImmutableFolder&) = delete;
   ~ImmutableFolder() {
-    if (FImmutable) OrnTest::RunHostCommand(FFolder, L"chattr -i .");
+    if (FImmutable) OrnTest::RunHostCommand(L"Z:\\tmp", L"chattr -i " + OrnTest::ShellWord(FFolder));
   }
   bool Immutable() const noexcept { return FImmutable; }
 
