@@ -1,5 +1,7 @@
 #include "FileReplace.h"
 
+#include "FileReplaceLeftovers.h"
+#include "HostFileMode.h"
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
@@ -11,21 +13,39 @@ using Rtl::String;
 
 namespace {
 
+constexpr wchar_t kExtendedPrefix[] = L"\\\\?\\";
+
+// A path as the user reads it in a message: without the extended-length
+// prefix that final paths carry.
+String ShownPath(const String& path) {
+  const String full = Orn::ExpandFileNameLong(path);
+  return full.starts_with(kExtendedPrefix) && !full.starts_with(L"\\\\?\\UNC\\") ? full.substr(4) : full;
+}
+
+[[noreturn]] void RaiseCreateError(const String& path, DWORD error) {
+  throw Rtl::MakeFileCreateError(ShownPath(path), error);
+}
+
 // The temporary file, open for writing; removed again unless it was moved
-// into place. Errors name the path the caller gave, which may be a link to
-// the target.
+// into place. It stays open until after the move: a later run's clean-up of
+// leftovers, which opens without sharing, cannot take it meanwhile.
 class TTemporaryFile {
  public:
-  TTemporaryFile(const String& target, const String& givenPath) : FTarget(target), FGivenPath(givenPath) {
+  // With inPlacePossible, null when the folder refuses new files (access
+  // denied): the existing file may still be writable. Any other failure
+  // raises, naming the temporary file.
+  static std::unique_ptr<TTemporaryFile> CreateBeside(const String& target, bool inPlacePossible) {
     // A name of this process that no earlier run left behind.
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-      FPath = target + L".~" + Rtl::IntToHex(::GetCurrentProcessId(), 8) + Rtl::IntToHex(attempt, 3) + L".tmp";
-      FHandle = Orn::FileCreateLong(FPath, Rtl::fmShareExclusive | Rtl::fmCreateNew);
-      if (FHandle) return;
+      const String path = TemporaryFileName(target, attempt);
+      Rtl::UniqueHandle handle(::CreateFileW(Orn::LongFileName(path, /*resolveLink=*/false).c_str(), GENERIC_WRITE,
+                                             FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+      if (handle) return std::unique_ptr<TTemporaryFile>(new TTemporaryFile(target, path, std::move(handle)));
       const DWORD error = ::GetLastError();
-      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) RaiseCreateError(error);
+      if (error == ERROR_ACCESS_DENIED && inPlacePossible) return nullptr;
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) RaiseCreateError(path, error);
     }
-    RaiseCreateError(ERROR_FILE_EXISTS);
+    RaiseCreateError(TemporaryFileName(target, 999), ERROR_FILE_EXISTS);
   }
   TTemporaryFile(const TTemporaryFile&) = delete;
   TTemporaryFile& operator=(const TTemporaryFile&) = delete;
@@ -34,33 +54,32 @@ class TTemporaryFile {
     if (!FMoved) Orn::DeleteFileLong(FPath);
   }
 
+  const String& Path() const noexcept { return FPath; }
   HANDLE Handle() const noexcept { return FHandle.get(); }
 
-  void FlushAndClose() {
+  void Flush() {
     if (!::FlushFileBuffers(FHandle.get())) {
       const DWORD error = ::GetLastError();
       Rtl::RaiseLastOSError(error);
     }
-    FHandle.reset();
   }
 
+  // A failed move names the file it was to replace.
   void MoveOverTarget() {
     const String from = Orn::LongFileName(FPath, false);
     const String to = Orn::LongFileName(FTarget, false);
     if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       const DWORD error = ::GetLastError();
-      RaiseCreateError(error);
+      RaiseCreateError(FTarget, error);
     }
     FMoved = true;
   }
 
  private:
-  [[noreturn]] void RaiseCreateError(DWORD error) const {
-    throw Rtl::MakeFileCreateError(Orn::ExpandFileNameLong(FGivenPath), error);
-  }
+  TTemporaryFile(const String& target, const String& path, Rtl::UniqueHandle handle)
+      : FTarget(target), FPath(path), FHandle(std::move(handle)) {}
 
   String FTarget;
-  String FGivenPath;
   String FPath;
   Rtl::UniqueHandle FHandle;
   bool FMoved = false;
@@ -73,11 +92,11 @@ class TTemporaryFile {
 void CheckWritable(const String& target, const String& givenPath) {
   const DWORD attributes = Orn::FileGetAttrLong(target, false);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-    throw Rtl::MakeFileCreateError(Orn::ExpandFileNameLong(givenPath), ERROR_ACCESS_DENIED);
+    RaiseCreateError(givenPath, ERROR_ACCESS_DENIED);
   const Rtl::UniqueHandle file = Orn::FileOpenLong(target, Rtl::fmOpenWrite | Rtl::fmShareDenyNone);
   if (file) return;
   const DWORD error = ::GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND) throw Rtl::MakeFileCreateError(Orn::ExpandFileNameLong(givenPath), error);
+  if (error != ERROR_FILE_NOT_FOUND) RaiseCreateError(givenPath, error);
 }
 
 // The file that is to be replaced. Where the path is a link (or lies in a
@@ -91,20 +110,57 @@ String ReplacedFile(const String& path) {
   return finalPath.empty() ? path : finalPath;
 }
 
+void SaveTo(Orn::TOrnStringList& list, Rtl::THandleStream& file, const Rtl::TEncoding* encoding,
+            const TSaveStreamWrapper& wrapStream) {
+  std::unique_ptr<Rtl::TStream> wrapped = wrapStream ? wrapStream(file) : nullptr;
+  list.SaveToStream(wrapped ? *wrapped : file, encoding);
+}
+
+// For a folder that takes no new file: the whole new text over the old one,
+// then the end cut where the new text ends, flushed, and the size checked.
+// A failure in between leaves the file partly written.
+void SaveInPlace(Orn::TOrnStringList& list, const String& target, const String& givenPath,
+                 const Rtl::TEncoding* encoding, const TSaveStreamWrapper& wrapStream) {
+  const Rtl::UniqueHandle handle = Orn::FileOpenLong(target, Rtl::fmOpenWrite | Rtl::fmShareDenyWrite);
+  if (!handle) {
+    const DWORD error = ::GetLastError();
+    RaiseCreateError(givenPath, error);
+  }
+  Rtl::THandleStream file(handle.get());
+  SaveTo(list, file, encoding, wrapStream);
+  const std::int64_t written = file.Position();
+  file.SetSize(written);
+  if (!::FlushFileBuffers(handle.get())) {
+    const DWORD error = ::GetLastError();
+    Rtl::RaiseLastOSError(error);
+  }
+  LARGE_INTEGER size{};
+  if (!::GetFileSizeEx(handle.get(), &size)) {
+    const DWORD error = ::GetLastError();
+    Rtl::RaiseLastOSError(error);
+  }
+  if (size.QuadPart != written) RaiseCreateError(givenPath, ERROR_WRITE_FAULT);
+}
+
 }  // namespace
 
 void SaveReplacingFile(Orn::TOrnStringList& list, const String& path, const Rtl::TEncoding* encoding,
                        const TSaveStreamWrapper& wrapStream) {
   const String target = ReplacedFile(path);
   CheckWritable(target, path);
-  TTemporaryFile temporary(target, path);
-  {
-    Rtl::THandleStream file(temporary.Handle());
-    std::unique_ptr<Rtl::TStream> wrapped = wrapStream ? wrapStream(file) : nullptr;
-    list.SaveToStream(wrapped ? *wrapped : file, encoding);
+  const bool targetExists = Orn::FileExistsLong(target, /*followLink=*/true);
+  const std::unique_ptr<TTemporaryFile> temporary = TTemporaryFile::CreateBeside(target, targetExists);
+  if (!temporary) {
+    SaveInPlace(list, target, path, encoding, wrapStream);
+    return;
   }
-  temporary.FlushAndClose();
-  temporary.MoveOverTarget();
+  {
+    Rtl::THandleStream file(temporary->Handle());
+    SaveTo(list, file, encoding, wrapStream);
+  }
+  temporary->Flush();
+  if (targetExists) CopyHostMode(target, temporary->Path());
+  temporary->MoveOverTarget();
 }
 
 }  // namespace Launcher

@@ -20,6 +20,22 @@ String ProgramPathOnDriveC(const String& productPath) {
   return path;
 }
 
+// The path as XML character data: a bare "&" would make the whole property
+// list unreadable, and macOS would then refuse to open the wrapper.
+String XmlCharacterData(const String& text) {
+  String escaped;
+  escaped.reserve(text.size());
+  for (const wchar_t c : text) {
+    switch (c) {
+      case L'&': escaped += L"&amp;"; break;
+      case L'<': escaped += L"&lt;"; break;
+      case L'>': escaped += L"&gt;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
 String ReplaceFirst(const String& text, StringView from, StringView to) {
   String result = text;
   const std::size_t at = result.find(from);
@@ -30,6 +46,7 @@ String ReplaceFirst(const String& text, StringView from, StringView to) {
 }  // namespace
 
 bool PatchInfoPlist(const String& productPath, const String& plistPath, const TSaveStreamWrapper& wrapStream) {
+  RemoveLeftoverTemporaryFiles(plistPath);
   Orn::TOrnStringList lines;
   {
     Orn::TOrnFileStream file(plistPath, Rtl::fmOpenRead | Rtl::fmShareDenyWrite);
@@ -38,7 +55,7 @@ bool PatchInfoPlist(const String& productPath, const String& plistPath, const TS
   if (!Orn::ContainsStr(lines.Text(), kPlistPlaceholder)) return false;
   if (!Orn::StartsText(productPath, kProductDrivePrefix)) return false;
 
-  const String entry = Rtl::Format(kPlistEntryPattern, {ProgramPathOnDriveC(productPath)});
+  const String entry = Rtl::Format(kPlistEntryPattern, {XmlCharacterData(ProgramPathOnDriveC(productPath))});
   lines.SetText(ReplaceFirst(lines.Text(), kPlistPlaceholder, entry));
   lines.SetLineBreak(L"\n");
   lines.SetWriteBOM(false);

@@ -43,10 +43,9 @@ Rtl::String StartablePath(const Rtl::String& productPath) {
   throw Rtl::Exception(Rtl::Format(Rtl::LoadResString(IDS_PRODUCT_PATH_TOO_LONG), {productPath}));
 }
 
-// Starts the product in its own folder with the launcher's environment, and
-// leaves it running.
-void StartProduct(const Rtl::String& productPath) {
-  const Rtl::String startable = StartablePath(productPath);
+// Starts the product (a startable path) in its own folder with the
+// launcher's environment, and leaves it running.
+void StartProduct(const Rtl::String& startable) {
   Orn::RunProcess(L"\"" + startable + L"\"", ProductFolder(startable), SW_SHOWNORMAL, NORMAL_PRIORITY_CLASS,
                   /*userAccount=*/L"", /*password=*/L"", /*environment=*/nullptr, /*stdInputText=*/L"");
 }
@@ -79,13 +78,15 @@ void RunMainFlow() {
   // The folder, exactly one backslash, then the product's file name.
   const Rtl::String productPath = Orn::IncludeTrailingBackslash(installPath) + kProductFileName;
   if (!Orn::FileExistsLong(productPath, /*FollowLink=*/true)) RaiseNotFound(IDS_PRODUCT_FILE_NOT_FOUND, productPath);
+  // A product that cannot be started is refused before the plist names it.
+  const Rtl::String startable = StartablePath(productPath);
 
   // Inside a Wineskin wrapper its Info.plist is made to name the product;
   // anywhere else the product starts straight away.
   const Rtl::String plistPath = WrapperInfoPlist();
   if (!plistPath.empty()) PatchInfoPlist(productPath, plistPath);
 
-  StartProduct(productPath);
+  StartProduct(startable);
 }
 
 }  // namespace Launcher

@@ -3,25 +3,36 @@
 # builds the launcher, prepares the demo wrapper build/demo/Vantrel.app (see
 # demo-wrapper.sh) with its Info.plist fresh from the wrapper's maker and no
 # self-test done yet in its prefix, then runs the launcher twice under a
-# virtual display and shows what happened.
+# virtual display and shows what happened. Exits non-zero, saying why, when
+# the launcher showed a box or failed, the product did not start, the first
+# run did not patch Info.plist or the second one wrote it again.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/demo-env.sh"
 plist="$app/Contents/Info.plist"
 record="$WINEPREFIX/drive_c/Program Files/Ornivox/Vantrel/Vantrel.record.txt"
 data="$HOME/Library/Application Support/Ornivox/Wineskin_Vantrel"
+placeholder='<string>/ProgramData/__/Vantrel.exe</string>'
+entry='<string>/Program Files/Ornivox/Vantrel/Vantrel.exe</string>'
+
+fail() {
+  echo "$1" >&2
+  exit 1
+}
 
 # One launcher start through the message-box driver, which says whether a
 # box appeared and how the launcher ended; then the product's record.
 run_launcher() {
   rm -f "$record"
-  "$wine" "$bin/MessageBoxDriver.exe" "$bin/Wineskin_Vantrel.exe" | tr -d "\r" | sed 's/^/  driver: /'
+  "$wine" "$bin/MessageBoxDriver.exe" "$bin/Wineskin_Vantrel.exe" >"$demo/driver.txt" || true
+  tr -d "\r" <"$demo/driver.txt" | sed 's/^/  driver: /'
+  if ! tr -d "\r" <"$demo/driver.txt" | grep -qx 'no message box' ||
+    ! tr -d "\r" <"$demo/driver.txt" | grep -qx 'exit code: 0'; then
+    fail "The launcher did not end quietly with exit code 0 (see the driver's lines above)."
+  fi
   i=0
   while [ ! -f "$record" ] && [ $i -lt 100 ]; do i=$((i + 1)); sleep 0.1; done
-  if [ ! -f "$record" ]; then
-    echo "The product did not start." >&2
-    exit 1
-  fi
+  [ -f "$record" ] || fail "The product did not start."
 }
 
 show_marker() {
@@ -31,6 +42,7 @@ show_marker() {
 }
 
 if [ "${1:-}" = --on-display ]; then
+  trap '"$wineserver" -k 2>/dev/null || true' EXIT
   "$wineserver" -p
   "$wine" wineboot </dev/null >/dev/null 2>&1
   show_marker
@@ -42,6 +54,9 @@ if [ "${1:-}" = --on-display ]; then
   run_launcher
   echo "Info.plist after:"
   grep -n '<string>' "$plist" | sed 's/^/  /'
+  if ! grep -qF "$entry" "$plist" || grep -qF "$placeholder" "$plist"; then
+    fail "Info.plist was not patched: it should name the product instead of the placeholder."
+  fi
   echo "The product started. Its record ($record):"
   {
     IFS= read -r command_line
@@ -65,10 +80,8 @@ if [ "${1:-}" = --on-display ]; then
   if cmp -s "$plist" "$demo/Info.plist.first" && [ "$(stat -c '%y' "$plist")" = "$before" ]; then
     echo "Info.plist left alone: same bytes, still last written $before"
   else
-    echo "Info.plist was written again." >&2
-    exit 1
+    fail "Info.plist was written again."
   fi
-  "$wineserver" -k
   exit 0
 fi
 

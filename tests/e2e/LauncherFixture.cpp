@@ -35,6 +35,17 @@ void DeleteInstallKey() {
 
 }  // namespace
 
+Rtl::String MakeFolderOfLength(const Rtl::String& base, std::size_t length) {
+  Rtl::String folder = base;
+  while (folder.size() < length) {
+    const std::size_t room = length - folder.size();
+    folder += Rtl::String(room > 61 ? 60 : room, L'x');
+    if (!::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr)) Rtl::RaiseLastOSError();
+    if (folder.size() < length) folder += L'\\';
+  }
+  return folder;
+}
+
 void LauncherFixture::SetUp() { DeleteInstallKey(); }
 
 void LauncherFixture::TearDown() {

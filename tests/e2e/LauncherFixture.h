@@ -17,6 +17,11 @@ namespace OrnTest {
 // period trimmed.
 inline const Rtl::String kNotAProgramText = L"EOSError: System Error.  Code: 193.\r\nBad EXE format for %1";
 
+// Folders below base (which ends with a backslash) so that the folder's path,
+// without a trailing backslash, has exactly `length` characters; made with
+// the extended-length form, so any length works.
+Rtl::String MakeFolderOfLength(const Rtl::String& base, std::size_t length);
+
 class LauncherFixture : public ::testing::Test {
  protected:
   void SetUp() override;

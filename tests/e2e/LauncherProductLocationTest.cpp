@@ -94,19 +94,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Product paths beyond the length of a program path ----------------------
 
-// Folders below base (which ends with a backslash) so that the folder's path,
-// without a trailing backslash, has exactly `length` characters.
-Rtl::String MakeFolderOfLength(const Rtl::String& base, std::size_t length) {
-  Rtl::String folder = base;
-  while (folder.size() < length) {
-    const std::size_t room = length - folder.size();
-    folder += Rtl::String(room > 61 ? 60 : room, L'x');
-    if (!::CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr)) Rtl::RaiseLastOSError();
-    if (folder.size() < length) folder += L'\\';
-  }
-  return folder;
-}
-
 class LauncherLongProductPath : public LauncherFixture {
  protected:
   TempFolder FFolder;

@@ -88,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         PatchCase{"ProductOnCapitalC", Plist("\t" + kPlaceholder, "\n"), kOnC, true, Plist("\t" + kEntryOnC, "\n")},
         PatchCase{"ProductOnSmallC", Plist(kPlaceholder, "\n"), L"c:\\V\\Vantrel.exe", true,
                   Plist("<string>/V/Vantrel.exe</string>", "\n")},
+        PatchCase{"PathWrittenAsXmlText", Plist("\t" + kPlaceholder, "\n"), L"C:\\Games & Tools <1>\\Vantrel.exe",
+                  true, Plist("\t<string>/Games &amp; Tools &lt;1&gt;/Vantrel.exe</string>", "\n")},
         PatchCase{"PlaceholderTwiceOnlyFirstReplaced", Plist("\t" + kPlaceholder + "\n\t" + kPlaceholder, "\n"),
                   kOnC, true, Plist("\t" + kEntryOnC + "\n\t" + kPlaceholder, "\n")},
         PatchCase{"CrLfWithMarkBecomesLfWithoutMark", "\xEF\xBB\xBF" + Plist("\t" + kPlaceholder, "\r\n"), kOnC,
