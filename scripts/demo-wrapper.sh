@@ -36,7 +36,12 @@ PLIST
 
 cat >"$demo/bin/sw_vers" <<'SWVERS'
 #!/bin/sh
-# Stands in for macOS's sw_vers on this Linux host.
+# Stands in for macOS's sw_vers on this Linux host; with ORN_DEMO_NO_SW_VERS
+# set, the host has none (the launcher benchmark's runs outside a wrapper).
+if [ -n "${ORN_DEMO_NO_SW_VERS:-}" ]; then
+  echo "sw_vers: not found" >&2
+  exit 127
+fi
 printf 'ProductName:\tmacOS\nProductVersion:\t13.4\nBuildVersion:\t22F66\n'
 SWVERS
 chmod +x "$demo/bin/sw_vers"

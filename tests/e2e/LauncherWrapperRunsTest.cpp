@@ -3,12 +3,14 @@
 // "Startup Error" box), and a wrapper whose Info.plist cannot be written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <regex>
 #include <vector>
 
 #include "driver/MessageBoxDriver.h"
 #include "e2e/WrapperFixture.h"
+#include "runtime/Directories.h"
 #include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
 #include "support/TestFolders.h"
@@ -107,6 +109,57 @@ TEST_F(LauncherWrapperRuns, DataFolderThatCannotBeMade) {
       EXPECT_EQ(ReadFileBytes(PlistPath()), kPatchedPlist);
     }
   }
+}
+
+// A warm run (the marker set, the plist patched before) writes no report, so
+// it loads no library that only a report needs (DbgHelp), nor any random
+// source of the system's (the script folders' numbers come from the
+// runtime's generator).
+TEST_F(LauncherWrapperRuns, WarmRunLoadsNoReportOrRandomLibraries) {
+  MakeWrapper({.infoPlist = kPatchedPlist});
+  const Rtl::String productPath = InstallTestProduct(kInstallFolder);
+  SetInstallPath(Rtl::String(kInstallFolder));
+
+  const MessageBoxSeen seen = RunLauncherInWrapper({.traceLibraries = true});
+
+  ASSERT_TRUE(seen.exited);
+  EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
+  EXPECT_TRUE(WaitForFile(ProductRecordPath(productPath))) << "the product did not start";
+  const std::vector<std::string> libraries = LauncherLibraries();
+  auto loaded = [&libraries](const char* name) {
+    return std::find(libraries.begin(), libraries.end(), name) != libraries.end();
+  };
+  ASSERT_TRUE(loaded("wineskin_vantrel.exe") && loaded("kernel32.dll")) << "no trace of the launcher's loads";
+  for (const char* name : {"dbghelp.dll", "bcrypt.dll", "crypt32.dll", "rsaenh.dll"})
+    EXPECT_FALSE(loaded(name)) << name;
+}
+
+// The shutdown's clean-ups come after the product's start, and a warm run
+// makes them all the same: the event logs pruned to the newest 100, a
+// temporary file older than a day deleted. (Its data folder, in the host's
+// home, is found then.)
+TEST_F(LauncherWrapperRuns, WarmRunCleansUpAfterStartingTheProduct) {
+  const Rtl::String programFolder = DataFolder() + L"\\Ornivox\\Wineskin_Vantrel\\";
+  const Rtl::String logs = programFolder + L"EventLogs\\";
+  ASSERT_TRUE(Rtl::ForceDirectories(logs) && Rtl::ForceDirectories(programFolder + L"Temp"));
+  WriteFileBytes(logs + L"Log_20010101_000000_000.txt", "the oldest");
+  for (int number = 1; number <= 100; ++number)
+    WriteFileBytes(logs + L"Log_20250101_000000_" + std::to_wstring(1000 + number).substr(1) + L".txt", "newer");
+  const Rtl::String oldTempFile = programFolder + L"Temp\\left-behind.txt";
+  WriteFileBytes(oldTempFile, "old");
+  MakeFileOld(oldTempFile);
+  MakeWrapper({.infoPlist = kPatchedPlist});
+  const Rtl::String productPath = InstallTestProduct(kInstallFolder);
+  SetInstallPath(Rtl::String(kInstallFolder));
+
+  const MessageBoxSeen seen = RunLauncherInWrapper();
+
+  ASSERT_TRUE(seen.exited);
+  EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
+  EXPECT_TRUE(WaitForFile(ProductRecordPath(productPath))) << "the product did not start";
+  EXPECT_EQ(::GetFileAttributesW((logs + L"Log_20010101_000000_000.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(::GetFileAttributesW((logs + L"Log_20250101_000000_001.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(::GetFileAttributesW(oldTempFile.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // A property list that cannot be written: the product is not started and

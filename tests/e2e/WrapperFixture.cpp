@@ -2,6 +2,10 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
+#include <cctype>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 #include "runtime/Environment.h"
@@ -129,12 +133,16 @@ MessageBoxSeen WrapperFixture::RunLauncherInWrapper(const WrapperRun& run) {
       run.prefixInWrapper ? TreeNative() + L"Vantrel.app/Contents/SharedSupport/prefix" : PrefixNative();
   const Rtl::String record = TreeDos() + L"seen.txt";
   ::DeleteFileW(record.c_str());
+  // Each trace line names its process: the driver and the product load
+  // libraries too.
+  const Rtl::String debug = run.traceLibraries ? L"WINEDEBUG=+pid,+loaddll " : L"WINEDEBUG=-all ";
+  const Rtl::String errors = run.traceLibraries ? L" 2>" + ShellWord(TreeNative() + L"loaddll.txt") : L"";
   const Rtl::String command =
       L"PATH=" + ShellWord(TreeNative() + L"bin") + L":\"$PATH\" HOME=" + ShellWord(TreeNative() + L"home") +
-      L" TMPDIR=" + ShellWord(TreeNative() + L"tmp/") + L" WINEPREFIX=" + ShellWord(prefix) +
-      L" WINEDEBUG=-all " + ShellWord(ORN_WINE_LOADER) + L" " + ShellWord(TestExeFolder() + L"MessageBoxDriver.exe") +
-      L" --record " + ShellWord(record) + L" --timeout " + std::to_wstring(kLauncherRunMs - 30000) + L" " +
-      ShellWord(LauncherPath()) + L" >/dev/null";
+      L" TMPDIR=" + ShellWord(TreeNative() + L"tmp/") + L" WINEPREFIX=" + ShellWord(prefix) + L" " + debug +
+      ShellWord(ORN_WINE_LOADER) + L" " + ShellWord(TestExeFolder() + L"MessageBoxDriver.exe") + L" --record " +
+      ShellWord(record) + L" --timeout " + std::to_wstring(kLauncherRunMs - 30000) + L" " +
+      ShellWord(LauncherPath()) + L" >/dev/null" + errors;
   if (RunHostCommand(TreeDos(), command, kLauncherRunMs) != 0)
     throw std::runtime_error("the message-box driver failed inside the wrapper");
   return ParseSeenRecord(ReadFileBytes(record));
@@ -162,6 +170,28 @@ std::optional<DWORD> WrapperFixture::Marker() {
   if (result == ERROR_FILE_NOT_FOUND) return std::nullopt;
   if (result != ERROR_SUCCESS || type != REG_DWORD) throw std::runtime_error("the marker is no REG_DWORD");
   return value;
+}
+
+std::vector<std::string> WrapperFixture::LauncherLibraries() {
+  // Lines such as
+  //   0130:0134:trace:loaddll:build_module Loaded L"C:\\windows\\system32\\user32.dll" at ...
+  // the process id first; the launcher's process is the one that loads it.
+  static const std::regex loaded(R"re(^([0-9a-f]+):[0-9a-f]+:trace:loaddll:build_module Loaded L"(?:[^"]*\\)?([^"\\]+)")re");
+  std::istringstream trace(ReadFileBytes(TreeDos() + L"loaddll.txt"));
+  std::vector<std::pair<std::string, std::string>> loads;  // process, library
+  std::string launcherProcess;
+  for (std::string line; std::getline(trace, line);) {
+    std::smatch match;
+    if (!std::regex_search(line, match, loaded)) continue;
+    std::string library = match[2];
+    std::transform(library.begin(), library.end(), library.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (launcherProcess.empty() && library == "wineskin_vantrel.exe") launcherProcess = match[1];
+    loads.emplace_back(match[1], library);
+  }
+  std::vector<std::string> libraries;
+  for (const auto& [process, library] : loads)
+    if (process == launcherProcess) libraries.push_back(library);
+  return libraries;
 }
 
 Rtl::String WrapperFixture::MakeDriveD() {

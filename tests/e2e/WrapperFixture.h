@@ -28,6 +28,7 @@ struct WrapperLayout {
 struct WrapperRun {
   bool macHost = true;        // the sw_vers stand-in first on PATH
   bool prefixInWrapper = true;  // WINEPREFIX names the wrapper's prefix, else the prefix itself
+  bool traceLibraries = false;  // Wine traces every library load (see LauncherLibraries)
 };
 
 class WrapperFixture : public LauncherFixture {
@@ -43,6 +44,11 @@ class WrapperFixture : public LauncherFixture {
   // as a REG_DWORD, or removes it; reads it back (its type must be REG_DWORD).
   void SetMarker(std::optional<DWORD> value);
   std::optional<DWORD> Marker();
+
+  // The libraries that the launcher's process loaded in the last run with
+  // traceLibraries, in the order loaded, by file name in lower case (its
+  // own program among them); also those it released again.
+  std::vector<std::string> LauncherLibraries();
 
   // Makes drive D: of the prefix a folder of the tree; answers its root.
   Rtl::String MakeDriveD();

@@ -3,8 +3,10 @@
 // It writes "<its own file name>.record.txt" next to itself, UTF-8, three
 // lines: its command line, its working folder, and the value of the variable
 // ORN_PRODUCT_TAG (which shows whether it inherited its starter's
-// environment). When ORN_PRODUCT_STARTED_EVENT names an event, it sets that
-// event first, so that a benchmark can take the time of its start.
+// environment). When ORN_PRODUCT_CLOCK_FILE names a file, it writes there
+// the performance counter it read as its first act, in decimal, so that a
+// benchmark can tell when it started (the counter is the same in every
+// process of the machine).
 #include <string>
 
 #include "runtime/Environment.h"
@@ -15,11 +17,10 @@
 
 namespace {
 
-void SignalStarted() {
-  const std::wstring eventName = Rtl::EnvironmentVariable(L"ORN_PRODUCT_STARTED_EVENT");
-  if (eventName.empty()) return;
-  Rtl::UniqueHandle started(::OpenEventW(EVENT_MODIFY_STATE, FALSE, eventName.c_str()));
-  if (started) ::SetEvent(started.get());
+LONGLONG Clock() {
+  LARGE_INTEGER now{};
+  ::QueryPerformanceCounter(&now);
+  return now.QuadPart;
 }
 
 std::wstring ModulePath() {
@@ -56,7 +57,9 @@ bool WriteRecord(const std::wstring& path, const std::wstring& text) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  SignalStarted();
+  const LONGLONG started = Clock();
+  const std::wstring clockPath = Rtl::EnvironmentVariable(L"ORN_PRODUCT_CLOCK_FILE");
+  if (!clockPath.empty() && !WriteRecord(clockPath, std::to_wstring(started))) return 1;
   std::wstring recordPath = ModulePath();
   recordPath = recordPath.substr(0, recordPath.rfind(L'.')) + L".record.txt";
   const std::wstring record = std::wstring(::GetCommandLineW()) + L"\n" + WorkingFolder() + L"\n" +

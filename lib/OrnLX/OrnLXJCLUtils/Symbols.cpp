@@ -9,26 +9,61 @@
 
 #include "runtime/Format.h"
 #include "runtime/SizedText.h"
+#include "runtime/Unique.h"
 
 namespace Orn {
 
 namespace {
 
-// A DbgHelp session of this process, ended with its owner.
+// DbgHelp's routines, bound when the first address is named: a run that
+// writes no report never loads the library (nor what it loads in turn).
+class TDbgHelp {
+ public:
+  decltype(&::SymSetOptions) SetOptions = nullptr;
+  decltype(&::SymInitializeW) Initialize = nullptr;
+  decltype(&::SymCleanup) Cleanup = nullptr;
+  decltype(&::SymGetModuleBase64) GetModuleBase = nullptr;
+  decltype(&::SymLoadModuleExW) LoadModule = nullptr;
+  decltype(&::SymFromAddrW) FromAddress = nullptr;
+  decltype(&::SymGetLineFromAddrW64) GetLineFromAddress = nullptr;
+  decltype(&::SymGetModuleInfoW64) GetModuleInfo = nullptr;
+
+  // False when the library or one of its routines is missing.
+  bool Load() {
+    FModule.reset(::LoadLibraryW(L"dbghelp.dll"));
+    return FModule && Bind("SymSetOptions", SetOptions) && Bind("SymInitializeW", Initialize) &&
+           Bind("SymCleanup", Cleanup) && Bind("SymGetModuleBase64", GetModuleBase) &&
+           Bind("SymLoadModuleExW", LoadModule) && Bind("SymFromAddrW", FromAddress) &&
+           Bind("SymGetLineFromAddrW64", GetLineFromAddress) && Bind("SymGetModuleInfoW64", GetModuleInfo);
+  }
+
+ private:
+  template <typename Routine>
+  bool Bind(const char* name, Routine& routine) {
+    routine = reinterpret_cast<Routine>(reinterpret_cast<void*>(::GetProcAddress(FModule.get(), name)));
+    return routine != nullptr;
+  }
+
+  Rtl::UniqueModule FModule;
+};
+
+// A DbgHelp session of this process, ended with its owner, the library
+// released after it.
 class TSymbolSession {
  public:
   TSymbolSession() {
-    ::SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS);
+    if (!FDbgHelp.Load()) return;
+    FDbgHelp.SetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS);
     // The program's folder holds its .debug file, which its debug link names.
     // Modules are read when a frame first lies in them: reading all that
     // are loaded (Wine's own with theirs) costs seconds.
-    FValid = ::SymInitializeW(::GetCurrentProcess(), ProgramFolder().c_str(), FALSE) != FALSE;
+    FValid = FDbgHelp.Initialize(::GetCurrentProcess(), ProgramFolder().c_str(), FALSE) != FALSE;
   }
 
   // Makes the module that holds the address known to DbgHelp.
   void LoadModuleOf(DWORD64 address) {
     const HANDLE process = ::GetCurrentProcess();
-    if (::SymGetModuleBase64(process, address) != 0) return;
+    if (FDbgHelp.GetModuleBase(process, address) != 0) return;
     HMODULE module = nullptr;
     if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                               reinterpret_cast<const wchar_t*>(address), &module))
@@ -37,14 +72,15 @@ class TSymbolSession {
     if (!Rtl::TryReadSizedText(
             [module](wchar_t* buffer, DWORD capacity) { return ::GetModuleFileNameW(module, buffer, capacity); }, path))
       return;
-    ::SymLoadModuleExW(process, nullptr, path.c_str(), nullptr, reinterpret_cast<DWORD64>(module), 0, nullptr, 0);
+    FDbgHelp.LoadModule(process, nullptr, path.c_str(), nullptr, reinterpret_cast<DWORD64>(module), 0, nullptr, 0);
   }
   TSymbolSession(const TSymbolSession&) = delete;
   TSymbolSession& operator=(const TSymbolSession&) = delete;
   ~TSymbolSession() {
-    if (FValid) ::SymCleanup(::GetCurrentProcess());
+    if (FValid) FDbgHelp.Cleanup(::GetCurrentProcess());
   }
   bool Valid() const noexcept { return FValid; }
+  const TDbgHelp& DbgHelp() const noexcept { return FDbgHelp; }
 
  private:
   static String ProgramFolder() {
@@ -55,6 +91,7 @@ class TSymbolSession {
     return path.substr(0, path.find_last_of(L"\\/"));
   }
 
+  TDbgHelp FDbgHelp;
   bool FValid = false;
 };
 
@@ -90,6 +127,7 @@ String CodeAddressText(const void* address, TCodeAddressKind kind) {
   if (!gSession) gSession = std::make_unique<TSymbolSession>();
   if (!gSession->Valid()) return bare;
   gSession->LoadModuleOf(lookup);
+  const TDbgHelp& dbgHelp = gSession->DbgHelp();
   const HANDLE process = ::GetCurrentProcess();
 
   alignas(SYMBOL_INFOW) unsigned char buffer[sizeof(SYMBOL_INFOW) + MAX_SYM_NAME * sizeof(wchar_t)] = {};
@@ -97,20 +135,20 @@ String CodeAddressText(const void* address, TCodeAddressKind kind) {
   symbol->SizeOfStruct = sizeof(SYMBOL_INFOW);
   symbol->MaxNameLen = MAX_SYM_NAME;
   DWORD64 displacement = 0;
-  if (!::SymFromAddrW(process, lookup, &displacement, symbol) || symbol->NameLen == 0) return bare;
+  if (!dbgHelp.FromAddress(process, lookup, &displacement, symbol) || symbol->NameLen == 0) return bare;
   const String routine(symbol->Name, symbol->NameLen);
 
   IMAGEHLP_LINEW64 line{};
   line.SizeOfStruct = sizeof(line);
   DWORD lineDisplacement = 0;
-  if (::SymGetLineFromAddrW64(process, lookup, &lineDisplacement, &line) && line.FileName) {
+  if (dbgHelp.GetLineFromAddress(process, lookup, &lineDisplacement, &line) && line.FileName) {
     return Rtl::Format(L"[%p] %s.%s (Line %u, \"%s\")",
                        {address, BaseNameWithoutExtension(line.FileName), routine,
                         static_cast<unsigned>(line.LineNumber), FileName(line.FileName)});
   }
   IMAGEHLP_MODULEW64 module{};
   module.SizeOfStruct = sizeof(module);
-  const String unit = ::SymGetModuleInfoW64(process, lookup, &module) ? String(module.ModuleName) : String();
+  const String unit = dbgHelp.GetModuleInfo(process, lookup, &module) ? String(module.ModuleName) : String();
   return Rtl::Format(L"[%p] %s.%s", {address, unit, routine});
 }
 
