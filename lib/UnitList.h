@@ -11,7 +11,11 @@ namespace Orn {
 struct TUnit {
   const wchar_t* Name;
   void (*Initialize)();
+  // Also runs after a start-up that raised half-way, to undo what it did.
   void (*Finalize)() noexcept;
+  // Stops the unit's threads before any unit shuts down, since they may use
+  // what any unit frees; null for a unit that runs none.
+  void (*StopThreads)() noexcept = nullptr;
 };
 
 // OrnSysUtils, OrnLXJCLUtils, OrnLXClasses, OrnLXCRC32, then OrnLXUtils.
