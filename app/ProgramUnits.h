@@ -12,9 +12,9 @@
 namespace Launcher {
 
 // Starts the units in order, runs body, and shuts down in reverse order the
-// units whose start-up finished. An error escaping body or a start-up is
-// shown as "Application Error" before the shutdown and gives exit code 1;
-// otherwise the result is 0.
+// units whose start-up began (TUnitStarter). An error escaping body or a
+// start-up is shown as "Application Error" before the shutdown and gives
+// exit code 1; otherwise the result is 0.
 int RunWithUnits(std::span<const Orn::TUnit> units, const std::function<void()>& body);
 // The same with the program's units.
 int RunWithUnits(const std::function<void()>& body);

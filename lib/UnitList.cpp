@@ -13,7 +13,7 @@ namespace {
 constexpr TUnit kProgramUnits[] = {
     {L"OrnSysUtils", &OrnSysUtils::Initialize, &OrnSysUtils::Finalize},
     {L"OrnLXJCLUtils", &OrnLXJCLUtils::Initialize, &OrnLXJCLUtils::Finalize},
-    {L"OrnLXClasses", &OrnLXClasses::Initialize, &OrnLXClasses::Finalize},
+    {L"OrnLXClasses", &OrnLXClasses::Initialize, &OrnLXClasses::Finalize, &OrnLXClasses::StopThreads},
     {L"OrnLXCRC32", &OrnLXCRC32::Initialize, &OrnLXCRC32::Finalize},
     {L"OrnLXUtils", &OrnLXUtils::Initialize, &OrnLXUtils::Finalize},
 };
@@ -24,12 +24,17 @@ std::span<const TUnit> ProgramUnits() noexcept { return kProgramUnits; }
 
 void TUnitStarter::StartAll() {
   while (FStarted < FUnits.size()) {
-    FUnits[FStarted].Initialize();
+    // Counted before it runs: a start-up that raises half-way is undone by
+    // the unit's own shutdown.
     ++FStarted;
+    FUnits[FStarted - 1].Initialize();
   }
 }
 
 void TUnitStarter::StopAll() noexcept {
+  for (std::size_t unit = FStarted; unit > 0; --unit) {
+    if (FUnits[unit - 1].StopThreads != nullptr) FUnits[unit - 1].StopThreads();
+  }
   while (FStarted > 0) {
     --FStarted;
     FUnits[FStarted].Finalize();

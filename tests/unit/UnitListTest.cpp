@@ -1,13 +1,19 @@
-// The unit starter: units start in order, stop in reverse, and only those
-// that started stop. Three made-up units record what happens to them.
+// The unit starter: units start in order; a unit whose start-up raised is
+// shut down too, so that it undoes what it began; the threads of all units
+// stop before any unit shuts down; the units shut down in reverse. Three
+// made-up units record what happens to them. And the program's own list.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "OrnLX/OrnLXClasses/ManagedThread.h"
+#include "OrnLX/OrnLXUtils/Unit.h"
 #include "UnitList.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
+#include "support/TestChild.h"
+#include "support/TestFolders.h"
 
 namespace {
 
@@ -25,10 +31,15 @@ void Stop() noexcept {
   gLog.push_back("stop " + std::to_string(N));
 }
 
+template <int N>
+void StopThreads() noexcept {
+  gLog.push_back("threads " + std::to_string(N));
+}
+
 constexpr Orn::TUnit kUnits[] = {
     {L"One", &Start<1>, &Stop<1>},
-    {L"Two", &Start<2>, &Stop<2>},
-    {L"Three", &Start<3>, &Stop<3>},
+    {L"Two", &Start<2>, &Stop<2>, &StopThreads<2>},
+    {L"Three", &Start<3>, &Stop<3>, &StopThreads<3>},
 };
 
 struct StarterCase {
@@ -47,7 +58,7 @@ class UnitStarter : public ::testing::TestWithParam<StarterCase> {
   }
 };
 
-TEST_P(UnitStarter, StopsInReverseOnlyTheUnitsThatStarted) {
+TEST_P(UnitStarter, StopsTheThreadsThenInReverseTheUnitsThatBeganToStart) {
   {
     Orn::TUnitStarter starter(kUnits);
     try {
@@ -64,10 +75,16 @@ TEST_P(UnitStarter, StopsInReverseOnlyTheUnitsThatStarted) {
 INSTANTIATE_TEST_SUITE_P(
     Starts, UnitStarter,
     ::testing::Values(
-        StarterCase{"AllStart", -1, {"start 1", "start 2", "start 3", "running", "stop 3", "stop 2", "stop 1"}},
-        StarterCase{"FirstFails", 1, {"start 1", "running"}},
-        StarterCase{"SecondFails", 2, {"start 1", "start 2", "running", "stop 1"}},
-        StarterCase{"LastFails", 3, {"start 1", "start 2", "start 3", "running", "stop 2", "stop 1"}}));
+        StarterCase{"AllStart",
+                    -1,
+                    {"start 1", "start 2", "start 3", "running", "threads 3", "threads 2", "stop 3", "stop 2",
+                     "stop 1"}},
+        StarterCase{"FirstFails", 1, {"start 1", "running", "stop 1"}},
+        StarterCase{"SecondFails", 2, {"start 1", "start 2", "running", "threads 2", "stop 2", "stop 1"}},
+        StarterCase{"LastFails",
+                    3,
+                    {"start 1", "start 2", "start 3", "running", "threads 3", "threads 2", "stop 3", "stop 2",
+                     "stop 1"}}));
 
 TEST(UnitStarterStop, StopsOnceWhenAskedBeforeItGoes) {
   gLog.clear();
@@ -79,7 +96,7 @@ TEST(UnitStarterStop, StopsOnceWhenAskedBeforeItGoes) {
     gLog.push_back("stopped");
     starter.StopAll();
   }
-  EXPECT_EQ(gLog, (std::vector<std::string>{"start 1", "start 2", "stop 2", "stop 1", "stopped"}));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"start 1", "start 2", "threads 2", "stop 2", "stop 1", "stopped"}));
 }
 
 // The program's own list, in the order the units depend on each other.
@@ -88,6 +105,41 @@ TEST(ProgramUnitList, StartsTheSystemUnitFirstAndTheUtilityUnitLast) {
   for (const Orn::TUnit& unit : Orn::ProgramUnits()) names.push_back(Rtl::WideToUtf8(unit.Name));
   EXPECT_EQ(names, (std::vector<std::string>{"OrnSysUtils", "OrnLXJCLUtils", "OrnLXClasses", "OrnLXCRC32",
                                              "OrnLXUtils"}));
+}
+
+// A managed thread that notes, when the shutdown asks it to stop, whether the
+// utility unit's objects (the lock of ThreadSafeRandom, say) are still there.
+class TUnitWitnessThread : public Orn::_TCoreManagedThread {
+ public:
+  explicit TUnitWitnessThread(std::wstring file) : FFile(std::move(file)) {}
+
+  void SignalTerminate() override {
+    OrnTest::WriteFileBytes(FFile, Orn::OrnLXUtils::RandomLock() != nullptr ? "utility unit up" : "utility unit down");
+    _TCoreManagedThread::SignalTerminate();
+  }
+
+ protected:
+  void Execute() override {
+    while (!Terminated()) ::Sleep(1);
+  }
+
+ private:
+  std::wstring FFile;
+};
+
+// Leaves its thread to the units' shutdown, which the test main runs after.
+ORN_TEST_CHILD(ThreadLeftToTheShutdown) {
+  (new TUnitWitnessThread(args.at(0)))->Start();
+  return 0;
+}
+
+TEST(ProgramUnitList, StopsTheManagedThreadsBeforeAnyUnitShutsDown) {
+  OrnTest::TempFolder folder;
+  const std::wstring file = folder / L"witness.txt";
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"ThreadLeftToTheShutdown", {file}));
+  ASSERT_EQ(result.exitCode, 0u) << result.output;
+  EXPECT_EQ(OrnTest::ReadFileBytes(file), "utility unit up");
 }
 
 }  // namespace

@@ -91,6 +91,9 @@ TFlash::TFlash(bool cancellable) : FPicture(std::make_unique<TPicture>()), FCanc
 }
 
 TFlash::~TFlash() {
+  // Another thread's indicators are not this thread's to change.
+  RTL_ASSERT_MSG(FThreadID == ::GetCurrentThreadId(),
+                 L"Internal Error: A progress indicator must be released on the thread that made it.", kUnit);
   TThreadIndicators& thread = ThreadIndicators();
   thread.Live->Remove(this);
   if (thread.Live->Count() == 0) thread.Live.reset();

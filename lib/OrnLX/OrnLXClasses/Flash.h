@@ -91,7 +91,10 @@ class TFlash final : public IFlash {
   explicit TFlash(bool cancellable);
   TFlash(const TFlash&) = delete;
   TFlash& operator=(const TFlash&) = delete;
-  // Must run on the thread that made it.
+  // Must run on the thread that made it: on another one it fails the
+  // assertion "Internal Error: A progress indicator must be released on the
+  // thread that made it.", and since a destructor passes no error on, that
+  // ends the program.
   ~TFlash();
 
   String get_Message() override;
@@ -125,6 +128,7 @@ class TFlash final : public IFlash {
   void UpdateSecsRemaining();
   String Indent() const;
 
+  DWORD FThreadID = ::GetCurrentThreadId();
   int FLevel = 0;
   String FMessage;
   int FProgress_Pct = 0;

@@ -9,53 +9,133 @@
 #include "core/OrnSysUtils/Helpers.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "runtime/Monitor.h"
 #include "runtime/TypeInfo.h"
 
 namespace Orn {
 
 namespace {
 
+// Guards the list and whether it exists. It is never freed, so a thread that
+// starts or goes at any moment, during or after the shutdown, locks a lock
+// that is there.
+Rtl::TMonitor& ListLock() noexcept {
+  union TLasting {
+    TLasting() : Lock() {}
+    ~TLasting() {}
+    Rtl::TMonitor Lock;
+  };
+  static TLasting lasting;
+  return lasting.Lock;
+}
+
 std::unique_ptr<TManagedThreadList> gList;
 
 bool OnMainThread() noexcept { return ::GetCurrentThreadId() == Rtl::MainThreadID(); }
 
+// On the main thread, the calls that other threads queued for it, so that
+// threads blocked on one can go on.
+void RunQueuedCalls() noexcept {
+  if (!OnMainThread()) return;
+  try {
+    Rtl::TThread::CheckSynchronize();
+  } catch (...) {
+    // Each call's error went to its caller; nothing else is left to fail.
+  }
+}
+
+// Takes the list for the shutdown: from then on no thread joins it. Without
+// it (or while another shutdown has it) raises the silent abort.
+TManagedThreadList& TakeListForShutdown() {
+  TObjectLock lock(&ListLock());
+  if (!gList || gList->Closed) Rtl::Abort();
+  gList->Closed = true;
+  return *gList;
+}
+
+// Asks every listed thread to stop and answers their handles. A request that
+// raises keeps no thread from its request, its wait and its end.
+std::vector<HANDLE> AskAllToStop(TManagedThreadList& list) {
+  TObjectLock lock(&ListLock());
+  std::vector<HANDLE> handles;
+  handles.reserve(list.Items.size());
+  for (_TCoreManagedThread* thread : list.Items) {
+    handles.push_back(thread->Handle());
+    try {
+      thread->SignalTerminate();
+    } catch (...) {
+      // Reported when raised, if it was ours; the shutdown goes on.
+    }
+  }
+  return handles;
+}
+
 // Answers whether the thread was ended, logging each failed attempt.
-bool ForceTerminate(_TCoreManagedThread& thread) {
+bool ForceTerminate(_TCoreManagedThread& thread) noexcept {
   static const wchar_t* const kTries[] = {L"first", L"second", L"third"};
   const TManagedThreadShutdownSeams& seams = ManagedThreadShutdownSeams();
   for (const wchar_t* attempt : kTries) {
     if (seams.ForceTerminate(thread.Handle(), 0)) return true;
     try {
-      LogErrorEvent(Rtl::Format(L"A thread of class %s could not be terminated on the %s try.",
-                                {ThreadClassName(thread), attempt}));
-    } catch (const Rtl::Exception&) {
-      // No log (no data folder, say) must not keep the thread from its
-      // remaining attempts and its freeing.
+      seams.LogError(Rtl::Format(L"A thread of class %s could not be terminated on the %s try.",
+                                 {ThreadClassName(thread), attempt}));
+    } catch (...) {
+      // No log (no data folder, no memory) must not keep the thread from its
+      // remaining attempts, nor the other threads from theirs.
     }
     ::Sleep(seams.RetryPauseMs);
   }
   return false;
 }
 
+void EndAndFree(_TCoreManagedThread& thread) noexcept {
+  // Finished: Execute and DoTerminate are over and nothing touches the
+  // object any more.
+  const bool endedByItself = thread.Finished();
+  ForceTerminate(thread);
+  if (endedByItself) {
+    delete &thread;
+    return;
+  }
+  // Ended by force, the thread may still run in its object for a moment
+  // (under Wine its handle is signalled before it has really stopped), and
+  // one that could not be ended runs on: the object stays, the process is
+  // ending.
+  thread.Abandon();
+}
+
+void EndAndFreeAll(TManagedThreadList& list) noexcept {
+  TObjectLock lock(&ListLock());
+  // Taken out first: freeing a thread must not change the list being walked.
+  const std::vector<_TCoreManagedThread*> threads = std::exchange(list.Items, {});
+  for (_TCoreManagedThread* thread : threads) EndAndFree(*thread);
+}
+
+void FreeList() noexcept {
+  TObjectLock lock(&ListLock());
+  gList.reset();
+}
+
 }  // namespace
 
 _TCoreManagedThread::~_TCoreManagedThread() {
   // During the shutdown's freeing the list is already emptied.
-  if (TManagedThreadList* list = gList.get()) {
-    TObjectLock lock(list);
-    std::erase(list->Items, this);
-  }
+  TObjectLock lock(&ListLock());
+  if (gList) std::erase(gList->Items, this);
 }
 
 void _TCoreManagedThread::Start() {
-  TManagedThreadList* list = gList.get();
-  if (list == nullptr) throw EOrnInternalError(L"Internal Error: The list of managed threads does not exist.");
-  // Started and listed in one step: the shutdown sees no running thread
-  // that is not listed, and no listed one without its handle.
-  TObjectLock lock(list);
+  // Started and listed in one step under the list's lock: the shutdown sees
+  // no running thread that is not listed, and no listed one without its
+  // handle; once the shutdown has begun no thread joins.
+  TObjectLock lock(&ListLock());
+  if (!gList || gList->Closed)
+    throw EOrnInternalError(L"Internal Error: The list of managed threads does not exist.");
   if (Handle() != nullptr) return;
+  // Room first: a running thread must never miss its entry.
+  gList->Items.reserve(gList->Items.size() + 1);
   TThread::Start();
-  list->Items.push_back(this);
+  gList->Items.push_back(this);
 }
 
 bool _TCoreManagedThread::Quiet() const noexcept { return IsQuiet(this); }
@@ -83,6 +163,7 @@ bool IsQuiet(const Rtl::TThread* thread) noexcept {
 }
 
 void CreateManagedThreadList() {
+  TObjectLock lock(&ListLock());
   if (!gList) gList = std::make_unique<TManagedThreadList>();
 }
 
@@ -110,41 +191,20 @@ Rtl::String ThreadClassName(const Rtl::TThread& thread) {
 }
 
 void ShutdownManagedThreads() {
-  TManagedThreadList* list = gList.get();
-  if (list == nullptr) Rtl::Abort();
-  if (OnMainThread()) Rtl::TThread::CheckSynchronize();
-
+  TManagedThreadList& list = TakeListForShutdown();
+  RunQueuedCalls();
   std::vector<HANDLE> handles;
-  {
-    TObjectLock lock(list);
-    for (_TCoreManagedThread* thread : list->Items) {
-      handles.push_back(thread->Handle());
-      thread->SignalTerminate();
-    }
+  try {
+    handles = AskAllToStop(list);
+  } catch (...) {
+    // No memory for the handles: the threads go without their wait.
   }
-
   if (!handles.empty()) {
-    if (OnMainThread()) Rtl::TThread::CheckSynchronize();
+    RunQueuedCalls();
     WaitForAllThreads(handles, ManagedThreadShutdownSeams().WaitLimitMs);
   }
-
-  {
-    TObjectLock lock(list);
-    // Taken out first: freeing a thread must not change the list being walked.
-    const std::vector<_TCoreManagedThread*> threads = std::exchange(list->Items, {});
-    for (_TCoreManagedThread* thread : threads) {
-      if (ForceTerminate(*thread)) {
-        // Forced termination completes asynchronously (under Wine the
-        // thread runs on for a moment): the object goes only once it ended.
-        ::WaitForSingleObject(thread->Handle(), INFINITE);
-      } else {
-        thread->Abandon();
-      }
-      delete thread;
-    }
-  }
-
-  gList.reset();
+  EndAndFreeAll(list);
+  FreeList();
 }
 
 }  // namespace Orn

@@ -3,17 +3,18 @@
 // so that none outlives the program.
 //
 // A managed thread enters the process-wide list when it starts, and from
-// then on the list owns it: the shutdown frees it. Its owner may still free
-// it earlier (the destructor takes it out of the list, then asks it to stop
-// and waits for it), but never while the shutdown runs; a derived class
-// whose Execute uses its own members stops it (SignalTerminate, WaitFor)
-// before they go.
+// then on the list owns it: the shutdown frees it once it has ended by
+// itself (one ended by force is never freed: it may still run in its object
+// for a moment). Its owner may still free it earlier (the destructor takes
+// it out of the list, then asks it to stop and waits for it), but never
+// while the shutdown runs; a derived class whose Execute uses its own
+// members stops it (SignalTerminate, WaitFor) before they go.
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include "runtime/Monitor.h"
+#include "OrnLX/OrnLXUtils/EventLog.h"
 #include "runtime/Thread.h"
 #include "runtime/Types.h"
 #include "runtime/WinApi.h"
@@ -28,9 +29,9 @@ class _TCoreManagedThread : public Rtl::TThread {
   friend bool IsQuiet(const Rtl::TThread* thread) noexcept;
 
   // Lists the thread, then lets it run. Without the list (before the thread
-  // unit's start-up or after its shutdown) raises EOrnInternalError
-  // "Internal Error: The list of managed threads does not exist." and the
-  // thread does not run.
+  // unit's start-up, or once its shutdown has begun) raises
+  // EOrnInternalError "Internal Error: The list of managed threads does not
+  // exist." and the thread does not run.
   void Start() override;
 
   bool Quiet() const noexcept;
@@ -55,10 +56,12 @@ void CheckTerminated();
 // A managed thread whose FQuiet is set.
 bool IsQuiet(const Rtl::TThread* thread) noexcept;
 
-// The process-wide list of managed threads; the list object is its lock.
-class TManagedThreadList : public Rtl::TMonitor {
- public:
+// The process-wide list of managed threads. Its lock lives as long as the
+// process, so that a thread starting during or after the shutdown finds it.
+struct TManagedThreadList {
   std::vector<_TCoreManagedThread*> Items;
+  // The shutdown has begun: no thread joins any more.
+  bool Closed = false;
 };
 
 // Creates the list, if it is not there.
@@ -66,21 +69,25 @@ void CreateManagedThreadList();
 // The list, or null.
 TManagedThreadList* ManagedThreadList() noexcept;
 
-// The shutdown sequence: without the list raises the silent abort; else runs
-// the synchronize queue (on the main thread), asks every listed thread to
-// stop under the list's lock, runs the queue again, waits at most the wait
-// limit for all of them together, then under the lock ends each by force
-// (logging "A thread of class %s could not be terminated on the %s try." for
-// each failed attempt, three at most, a pause after each) and frees it;
-// finally frees the list.
+// The shutdown sequence: without the list raises the silent abort; else
+// closes the list to new threads, runs the synchronize queue (on the main
+// thread), asks every listed thread to stop under the list's lock, runs the
+// queue again, waits at most the wait limit for all of them together, then
+// under the lock ends each by force (logging "A thread of class %s could not
+// be terminated on the %s try." for each failed attempt, three at most, a
+// pause after each) and frees it if it had ended by itself; finally frees the
+// list. Whatever a thread's stop request or a log write raises, the sequence
+// goes on for every thread and raises nothing.
 void ShutdownManagedThreads();
 
 // Test seams of the shutdown: the wait limit, the pause after a failed
-// forced termination, and the routine that ends a thread by force.
+// forced termination, the routine that ends a thread by force and the one
+// that logs a failed attempt.
 struct TManagedThreadShutdownSeams {
   DWORD WaitLimitMs = 15000;
   DWORD RetryPauseMs = 1000;
   BOOL(WINAPI* ForceTerminate)(HANDLE thread, DWORD exitCode) = &::TerminateThread;
+  void (*LogError)(const Rtl::String& text) = &LogErrorEvent;
 };
 TManagedThreadShutdownSeams& ManagedThreadShutdownSeams() noexcept;
 

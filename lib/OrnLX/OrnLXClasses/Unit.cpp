@@ -20,13 +20,14 @@ void Initialize() {
   CreateManagedThreadList();
 }
 
-void Finalize() noexcept {
+void StopThreads() noexcept {
   try {
     ShutdownManagedThreads();
   } catch (...) {
-    // The silent abort of a missing list, or a failure of the event log:
-    // a shutdown has nobody left to tell.
+    // The silent abort of a list already gone (or never made).
   }
 }
+
+void Finalize() noexcept { StopThreads(); }
 
 }  // namespace Orn::OrnLXClasses

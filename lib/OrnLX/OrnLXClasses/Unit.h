@@ -7,7 +7,12 @@ namespace Orn::OrnLXClasses {
 // creates the list of managed threads.
 void Initialize();
 // Stops, ends and frees the managed threads, then frees their list
-// (ShutdownManagedThreads); its silent abort (no list) ends it quietly.
+// (ShutdownManagedThreads); its silent abort (no list) ends it quietly. The
+// program runs it before any unit shuts down, since the threads may use what
+// any unit frees.
+void StopThreads() noexcept;
+// StopThreads, for a shutdown that did not stop the threads first; nothing
+// once they were.
 void Finalize() noexcept;
 
 }  // namespace Orn::OrnLXClasses

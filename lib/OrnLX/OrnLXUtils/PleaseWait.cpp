@@ -27,8 +27,15 @@ void BeginPleaseWait() {
     return;
   }
   ++gDepth;
-  if (gDepth == 1 && Rtl::IsConsole && ::GetCurrentThreadId() == Rtl::MainThreadID())
-    WriteConsoleLine(Rtl::LoadResString(IDS_ORN_PLEASE_WAIT));
+  if (gDepth == 1 && Rtl::IsConsole && ::GetCurrentThreadId() == Rtl::MainThreadID()) {
+    try {
+      WriteConsoleLine(Rtl::LoadResString(IDS_ORN_PLEASE_WAIT));
+    } catch (...) {
+      // Not opened: the next wait writes the line again.
+      --gDepth;
+      throw;
+    }
+  }
 }
 
 void EndPleaseWait() {

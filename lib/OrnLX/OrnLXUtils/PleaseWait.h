@@ -15,7 +15,8 @@ int PleaseWaitDepth() noexcept;
 
 // The begin hook when set; otherwise counts the wait, and the first one of
 // the main thread of a console program writes the console line
-// "Please Wait..." (a resource text).
+// "Please Wait..." (a resource text). A failed write passes on and leaves
+// the wait uncounted.
 void BeginPleaseWait();
 // The end hook when set; otherwise counts the wait as closed.
 void EndPleaseWait();

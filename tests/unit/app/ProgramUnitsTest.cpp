@@ -108,9 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         UnhandledCase{"StandardError", true, L"std::length_error: vector::_M_default_append", 1, kAllRanAndStopped},
         UnhandledCase{"OwnStandardError", true, L"OrnTest::ChildFailure: the disk is full", 1, kAllRanAndStopped},
         UnhandledCase{"NotAnError", true, L"Exception: Unknown exception", 1, kAllRanAndStopped},
-        UnhandledCase{"UnitFailsA", true, L"EOrnGeneralError: Unit A could not start.", 1, ""},
+        // A unit whose start-up raised is shut down too, to undo what it began.
+        UnhandledCase{"UnitFailsA", true, L"EOrnGeneralError: Unit A could not start.", 1, "A stopped\n"},
         UnhandledCase{"UnitFailsC", true, L"EOrnGeneralError: Unit C could not start.", 1,
-                      "A started\nB started\nB stopped\nA stopped\n"}),
+                      "A started\nB started\nC stopped\nB stopped\nA stopped\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

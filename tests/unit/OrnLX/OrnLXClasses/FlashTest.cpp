@@ -9,6 +9,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "OrnLX/OrnLXClasses/Flash.h"
@@ -515,6 +516,32 @@ TEST(FlashConsole, IndentedLinesInAConsoleProgramOnly) {
   const OrnTest::ProcessResult gui = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"FlashConsoleLines", {L"gui"}));
   ASSERT_EQ(gui.exitCode, 0u) << gui.output;
   EXPECT_EQ(gui.output, "");
+}
+
+// An indicator let go on another thread than its own: the program ends with
+// the assertion's text, not with an access violation (which would end this
+// child with exit code 7, before any crash handler of Wine's).
+LONG CALLBACK EndOnAccessViolation(EXCEPTION_POINTERS* pointers) {
+  if (pointers->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION)
+    ::TerminateProcess(::GetCurrentProcess(), 7);
+  return EXCEPTION_CONTINUE_SEARCH;
+}
+
+ORN_TEST_CHILD(FlashReleasedOnAnotherThread) {
+  ::AddVectoredExceptionHandler(0, &EndOnAccessViolation);
+  Orn::IFlashPtr flash = Orn::CreateFlash(L"Made on the main thread", 0, false);
+  std::thread other([&flash] { flash.reset(); });
+  other.join();
+  return 0;
+}
+
+TEST(FlashRelease, OnAnotherThreadIsAClearError) {
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"FlashReleasedOnAnotherThread"));
+  EXPECT_EQ(result.exitCode, 3u) << result.output;
+  EXPECT_NE(result.output.find("Internal Error: A progress indicator must be released on the thread that made it."),
+            std::string::npos)
+      << result.output;
 }
 
 }  // namespace

@@ -1,15 +1,17 @@
 // Managed threads and the shutdown that stops them: threads that stop when
 // asked, threads that ignore it (ended by force after the wait limit, which a
-// seam shortens), more threads than one system wait takes, a worker blocked
-// on a call for the main thread, an extended stop request, forced
-// terminations that fail (read back from the event log of a child), and the
-// stop check on every kind of thread.
+// seam shortens, and kept), more threads than one system wait takes, a worker
+// blocked on a call for the main thread, an extended stop request, stop
+// requests and log writes that raise, a thread started during the shutdown,
+// forced terminations that fail (read back from the event log of a child),
+// and the stop check on every kind of thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <new>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "runtime/Unique.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
+#include "support/TestHangGuard.h"
 #include "support/TestRaised.h"
 
 namespace {
@@ -36,7 +39,11 @@ struct TRecord {
   std::atomic<DWORD> SynchronizedOn{0};
   // Set when Execute begins: a thread asked to stop before that skips it.
   Rtl::UniqueHandle Running{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  void WaitUntilRunning() const { ::WaitForSingleObject(Running.get(), INFINITE); }
+  bool WaitUntilRunning() const { return ::WaitForSingleObject(Running.get(), OrnTest::kHangGuardMs) == WAIT_OBJECT_0; }
+  bool Ran() const { return ::WaitForSingleObject(Running.get(), 0) == WAIT_OBJECT_0; }
+  // StartsAnotherWhenAsked: what starting the other thread gave, and its record.
+  String StartOutcome;
+  std::shared_ptr<TRecord> Other;
 };
 
 enum class TBehaviour {
@@ -45,6 +52,8 @@ enum class TBehaviour {
   IgnoresTheRequest,    // blocked for ever
   WakesOnItsOwnSignal,  // blocked until its extended SignalTerminate wakes it
   SynchronizesFirst,    // a call on the main thread, then as StopsWhenAsked
+  BusyForEver,          // works on its own members without ever looking up
+  StartsAnotherWhenAsked,  // when asked, starts another managed thread, then stops
 };
 
 class TTestThread : public Orn::_TCoreManagedThread {
@@ -53,10 +62,14 @@ class TTestThread : public Orn::_TCoreManagedThread {
       : FBehaviour(behaviour), FRecord(std::move(record)), FWake(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
   ~TTestThread() override { FRecord->Freed = true; }
 
+  // The stop request then raises what raise raises.
+  void RaiseWhenAsked(void (*raise)()) { FRaiseWhenAsked = raise; }
+
   void SignalTerminate() override {
     ++FRecord->StopRequests;
     _TCoreManagedThread::SignalTerminate();
     if (FBehaviour == TBehaviour::WakesOnItsOwnSignal) ::SetEvent(FWake.get());
+    if (FRaiseWhenAsked != nullptr) FRaiseWhenAsked();
   }
 
  protected:
@@ -81,14 +94,30 @@ class TTestThread : public Orn::_TCoreManagedThread {
         ::WaitForSingleObject(FWake.get(), INFINITE);
         Orn::CheckTerminated();
         return;
+      case TBehaviour::BusyForEver:
+        for (;;) ++FSpins;
+      case TBehaviour::StartsAnotherWhenAsked:
+        while (!Terminated()) ::Sleep(1);
+        StartAnother();
+        return;
     }
   }
   void DoTerminate() override { FRecord->EndedByItself = true; }
 
  private:
+  void StartAnother() {
+    FRecord->Other = std::make_shared<TRecord>();
+    auto* other = new TTestThread(TBehaviour::StopsWhenAsked, FRecord->Other);
+    FRecord->StartOutcome = OrnTest::RaisedClassAndMessage([other] { other->Start(); });
+    // Listed, the list owns it; refused, it never ran.
+    if (other->Handle() == nullptr) delete other;
+  }
+
   TBehaviour FBehaviour;
   std::shared_ptr<TRecord> FRecord;
   Rtl::UniqueHandle FWake;
+  void (*FRaiseWhenAsked)() = nullptr;
+  std::atomic<unsigned long long> FSpins{0};
 };
 
 // Each test runs the shutdown itself; the list is there again afterwards
@@ -105,15 +134,17 @@ class ManagedThreadShutdown : public ::testing::Test {
   }
 
   // Starts a thread and answers its record and a handle of its own to it.
-  std::shared_ptr<TRecord> StartThread(TBehaviour behaviour, Rtl::UniqueHandle* handle = nullptr) {
+  std::shared_ptr<TRecord> StartThread(TBehaviour behaviour, Rtl::UniqueHandle* handle = nullptr,
+                                       void (*raiseWhenAsked)() = nullptr) {
     auto record = std::make_shared<TRecord>();
     auto* thread = new TTestThread(behaviour, record);
+    thread->RaiseWhenAsked(raiseWhenAsked);
     thread->Start();
     if (handle != nullptr) {
       ::DuplicateHandle(::GetCurrentProcess(), thread->Handle(), ::GetCurrentProcess(), handle->put(), SYNCHRONIZE,
                         FALSE, 0);
     }
-    record->WaitUntilRunning();
+    EXPECT_TRUE(record->WaitUntilRunning());
     return record;
   }
 
@@ -121,7 +152,10 @@ class ManagedThreadShutdown : public ::testing::Test {
   Orn::TManagedThreadShutdownSeams FSaved;
 };
 
-bool Ended(const Rtl::UniqueHandle& thread) { return ::WaitForSingleObject(thread.get(), 0) == WAIT_OBJECT_0; }
+// A thread ended by force ends soon after, not at once.
+bool Ended(const Rtl::UniqueHandle& thread) {
+  return ::WaitForSingleObject(thread.get(), OrnTest::kHangGuardMs) == WAIT_OBJECT_0;
+}
 
 TEST_F(ManagedThreadShutdown, WithNoThreadsFreesTheListAndAgainRaisesTheSilentAbort) {
   Orn::ShutdownManagedThreads();
@@ -129,7 +163,7 @@ TEST_F(ManagedThreadShutdown, WithNoThreadsFreesTheListAndAgainRaisesTheSilentAb
   EXPECT_EQ(OrnTest::RaisedClassAndMessage([] { Orn::ShutdownManagedThreads(); }), L"EAbort: Operation aborted");
 }
 
-TEST_F(ManagedThreadShutdown, ThreadsThatStopEndByThemselvesAndThoseThatDoNotAreEnded) {
+TEST_F(ManagedThreadShutdown, ThreadsThatStopEndByThemselvesAndThoseThatDoNotAreEndedAndKept) {
   Orn::ManagedThreadShutdownSeams().WaitLimitMs = 500;
   struct TCase {
     TBehaviour Behaviour;
@@ -151,12 +185,94 @@ TEST_F(ManagedThreadShutdown, ThreadsThatStopEndByThemselvesAndThoseThatDoNotAre
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(Ended(handles[i]));
-    EXPECT_TRUE(records[i]->Freed);
     EXPECT_EQ(records[i]->EndedByItself, cases[i].EndsByItself);
+    // A thread ended by force may still run in its object for a moment.
+    EXPECT_EQ(records[i]->Freed, cases[i].EndsByItself);
     // An extended stop request is made once, before the wait (or the thread
     // would not have ended by itself).
     EXPECT_EQ(records[i]->StopRequests, 1);
   }
+}
+
+TEST_F(ManagedThreadShutdown, ABusyThreadEndedByForceKeepsItsObject) {
+  Orn::ManagedThreadShutdownSeams().WaitLimitMs = 200;
+  Rtl::UniqueHandle handle;
+  const std::shared_ptr<TRecord> record = StartThread(TBehaviour::BusyForEver, &handle);
+
+  Orn::ShutdownManagedThreads();
+
+  EXPECT_EQ(Orn::ManagedThreadList(), nullptr);
+  EXPECT_TRUE(Ended(handle));
+  EXPECT_FALSE(record->EndedByItself);
+  EXPECT_FALSE(record->Freed);
+}
+
+void RaiseRuntimeError() { throw Orn::EOrnGeneralError(L"The stop request failed."); }
+void RaiseOutOfMemory() { throw std::bad_alloc(); }
+
+TEST_F(ManagedThreadShutdown, AStopRequestThatRaisesKeepsNoOtherThreadFromItsEnd) {
+  Orn::ManagedThreadShutdownSeams().WaitLimitMs = 60000;
+  for (void (*raise)() : {&RaiseRuntimeError, &RaiseOutOfMemory}) {
+    SCOPED_TRACE(raise == &RaiseRuntimeError ? "runtime error" : "out of memory");
+    Orn::CreateManagedThreadList();
+    // Each raises after its stop request took effect, so all can end by themselves.
+    const std::shared_ptr<TRecord> records[] = {
+        StartThread(TBehaviour::StopsWhenAsked),
+        StartThread(TBehaviour::StopsWhenAsked, nullptr, raise),
+        StartThread(TBehaviour::StopsWhenAsked, nullptr, raise),
+        StartThread(TBehaviour::StopsWhenAsked),
+    };
+
+    EXPECT_EQ(OrnTest::RaisedClassAndMessage([] { Orn::ShutdownManagedThreads(); }), L"no exception");
+
+    EXPECT_EQ(Orn::ManagedThreadList(), nullptr);
+    for (const std::shared_ptr<TRecord>& record : records) {
+      EXPECT_EQ(record->StopRequests, 1);
+      EXPECT_TRUE(record->EndedByItself);
+      EXPECT_TRUE(record->Freed);
+    }
+  }
+}
+
+// Forced terminations that fail, each failure's log write running out of memory.
+std::atomic<int> gTerminationAttempts{0};
+BOOL WINAPI CountAndFailToTerminate(HANDLE, DWORD) {
+  ++gTerminationAttempts;
+  ::SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+void LogOutOfMemory(const String&) { throw std::bad_alloc(); }
+
+TEST_F(ManagedThreadShutdown, ALogWriteThatRaisesKeepsNoThreadFromItsEnd) {
+  Orn::TManagedThreadShutdownSeams& seams = Orn::ManagedThreadShutdownSeams();
+  seams.WaitLimitMs = 60000;
+  seams.RetryPauseMs = 0;
+  seams.ForceTerminate = &CountAndFailToTerminate;
+  seams.LogError = &LogOutOfMemory;
+  gTerminationAttempts = 0;
+  const std::shared_ptr<TRecord> records[] = {StartThread(TBehaviour::StopsWhenAsked),
+                                              StartThread(TBehaviour::StopsWhenAsked)};
+
+  EXPECT_EQ(OrnTest::RaisedClassAndMessage([] { Orn::ShutdownManagedThreads(); }), L"no exception");
+
+  EXPECT_EQ(Orn::ManagedThreadList(), nullptr);
+  EXPECT_EQ(gTerminationAttempts, 6);
+  for (const std::shared_ptr<TRecord>& record : records) EXPECT_TRUE(record->Freed);
+}
+
+TEST_F(ManagedThreadShutdown, AThreadStartedDuringTheShutdownDoesNotRun) {
+  Orn::ManagedThreadShutdownSeams().WaitLimitMs = 60000;
+  Rtl::UniqueHandle handle;
+  const std::shared_ptr<TRecord> record = StartThread(TBehaviour::StartsAnotherWhenAsked, &handle);
+
+  Orn::ShutdownManagedThreads();
+
+  ASSERT_TRUE(record->EndedByItself);
+  EXPECT_EQ(record->StartOutcome,
+            L"EOrnInternalError: Internal Error: The list of managed threads does not exist.");
+  ASSERT_NE(record->Other, nullptr);
+  EXPECT_FALSE(record->Other->Ran());
+  EXPECT_EQ(Orn::ManagedThreadList(), nullptr);
 }
 
 TEST_F(ManagedThreadShutdown, WaitsForMoreThreadsThanOneSystemWaitTakes) {
@@ -211,7 +327,7 @@ TEST_F(ManagedThreadShutdown, AThreadCannotStartWithoutTheList) {
 }
 
 // The wait at its real limit: a thread that ignores the request is ended by
-// force all the same.
+// force all the same, and kept.
 TEST(ManagedThreadShutdownAtTheRealLimit, EndsAThreadBlockedForEver) {
   ASSERT_EQ(Orn::ManagedThreadShutdownSeams().WaitLimitMs, 15000u);
   auto record = std::make_shared<TRecord>();
@@ -220,11 +336,11 @@ TEST(ManagedThreadShutdownAtTheRealLimit, EndsAThreadBlockedForEver) {
   Rtl::UniqueHandle handle;
   ::DuplicateHandle(::GetCurrentProcess(), thread->Handle(), ::GetCurrentProcess(), handle.put(), SYNCHRONIZE, FALSE,
                     0);
-  record->WaitUntilRunning();
+  ASSERT_TRUE(record->WaitUntilRunning());
   Orn::ShutdownManagedThreads();
   Orn::CreateManagedThreadList();
   EXPECT_TRUE(Ended(handle));
-  EXPECT_TRUE(record->Freed);
+  EXPECT_FALSE(record->Freed);
   EXPECT_FALSE(record->EndedByItself);
 }
 
