@@ -1,10 +1,9 @@
 #include "FileReplaceLeftovers.h"
 
-#include <memory>
-
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Format.h"
 #include "runtime/Unique.h"
+#include "runtime/Win32Text.h"
 #include "runtime/WinApi.h"
 
 namespace Launcher {
@@ -16,7 +15,6 @@ namespace {
 constexpr wchar_t kTemporaryInfix[] = L".~";
 constexpr wchar_t kTemporarySuffix[] = L".tmp";
 constexpr std::size_t kTemporaryDigits = 8 + 3;
-constexpr DWORD kFinalPathBufferLength = 32767;
 
 bool IsUpperHexDigit(wchar_t c) noexcept { return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F'); }
 
@@ -26,10 +24,8 @@ bool SamePath(const String& a, const String& b) noexcept {
 }
 
 String FinalPathOfHandle(HANDLE handle) {
-  auto buffer = std::make_unique<wchar_t[]>(kFinalPathBufferLength);
-  const DWORD length = ::GetFinalPathNameByHandleW(handle, buffer.get(), kFinalPathBufferLength, 0);
-  if (length == 0 || length >= kFinalPathBufferLength) return {};
-  return String(buffer.get(), length);
+  String finalPath;
+  return Rtl::TryFinalPathName(handle, finalPath) ? finalPath : String();
 }
 
 // The file is opened without sharing, so a save still writing or moving its

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Environment.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
 
@@ -235,9 +236,7 @@ int wmain(int argc, wchar_t** argv) {
   setup.Minimal = argv[2];
   setup.Product = argv[3];
   setup.OutsidePrefix = argv[4];
-  wchar_t prefix[4096] = {};
-  ::GetEnvironmentVariableW(L"WINEPREFIX", prefix, static_cast<DWORD>(std::size(prefix)));
-  setup.InsidePrefix = prefix;
+  setup.InsidePrefix = Rtl::EnvironmentVariable(L"WINEPREFIX");
   const std::wstring productBase = setup.Product.substr(0, setup.Product.rfind(L'.'));
   setup.RecordPath = productBase + L".record.txt";
   setup.ClockPath = productBase + L".clock.txt";

@@ -15,7 +15,7 @@
 #include "core/OrnClasses.h"
 #include "runtime/Exceptions.h"
 #include "runtime/HandleStream.h"
-#include "runtime/SizedText.h"
+#include "runtime/Win32Text.h"
 #include "runtime/StringList.h"
 #include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
@@ -43,7 +43,7 @@ double BestSeconds(std::size_t& lines, std::size_t (*action)(const Input&), cons
 }
 
 String TempPath(const wchar_t* name) {
-  return Rtl::ReadSizedText([](wchar_t* buffer, DWORD size) { return ::GetTempPathW(size, buffer); }) + name;
+  return Rtl::TempPath() + name;
 }
 
 void WriteWholeFile(const String& path, const std::string& bytes) {

@@ -6,6 +6,7 @@
 
 #include "Exceptions.h"
 #include "FormatSettings.h"
+#include "Win32Text.h"
 
 namespace Rtl {
 
@@ -54,9 +55,8 @@ String Padded(unsigned value, std::size_t digits) {
 }
 
 String LocaleName(LCTYPE type) {
-  wchar_t buffer[80];
-  const int length = ::GetLocaleInfoW(::GetThreadLocale(), type, buffer, 80);
-  return length > 1 ? String(buffer, static_cast<std::size_t>(length - 1)) : String();
+  String name;
+  return TryLocaleInfo(::GetThreadLocale(), type, name) ? name : String();
 }
 
 bool StartsNoCase(const String& text, std::size_t at, const wchar_t* word) {

@@ -1,16 +1,15 @@
 #include "FormatSettings.h"
 
+#include "Win32Text.h"
+
 namespace Rtl {
 
 namespace {
 
+// The fallback stands for a setting that cannot be read or is empty.
 String LocaleInfo(LCID locale, LCTYPE type, const wchar_t* fallback) {
-  const int size = ::GetLocaleInfoW(locale, type, nullptr, 0);
-  if (size <= 1) return fallback;
-  String value(static_cast<std::size_t>(size), L'\0');
-  const int written = ::GetLocaleInfoW(locale, type, value.data(), size);
-  if (written <= 1) return fallback;
-  value.resize(static_cast<std::size_t>(written - 1));
+  String value;
+  if (!TryLocaleInfo(locale, type, value) || value.empty()) return fallback;
   return value;
 }
 

@@ -1,7 +1,7 @@
 #include "HandleStream.h"
 
 #include "Format.h"
-#include "SizedText.h"
+#include "Win32Text.h"
 
 namespace Rtl {
 
@@ -69,11 +69,7 @@ UniqueHandle OpenOrCreateFile(const String& path, std::uint16_t mode) {
 
 String ExpandFileName(const String& path) {
   String full;
-  if (!TryReadSizedText(
-          [&path](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); },
-          full) ||
-      full.empty())
-    return path;
+  if (!TryFullPathName(path, full) || full.empty()) return path;
   return full;
 }
 

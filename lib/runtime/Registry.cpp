@@ -1,6 +1,7 @@
 #include "Registry.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Format.h"
 
@@ -16,7 +17,16 @@ constexpr const wchar_t* kInvalidType = L"Invalid data type for '%s'";
 constexpr const wchar_t* kGetFailed = L"Failed to get data for '%s'";
 constexpr const wchar_t* kSetFailed = L"Failed to set data for '%s'";
 
+TScopedRegistryReadPauseForTesting::TPause gBetweenSizeAndReadForTesting = nullptr;
+
 }  // namespace
+
+TScopedRegistryReadPauseForTesting::TScopedRegistryReadPauseForTesting(TPause betweenSizeAndRead) noexcept
+    : FPrevious(std::exchange(gBetweenSizeAndReadForTesting, betweenSizeAndRead)) {}
+
+TScopedRegistryReadPauseForTesting::~TScopedRegistryReadPauseForTesting() {
+  gBetweenSizeAndReadForTesting = FPrevious;
+}
 
 void TRegistry::SetRootKey(HKEY root) noexcept {
   if (root == FRootKey) return;
@@ -88,15 +98,31 @@ DWORD TRegistry::ReadData(const String& name, void* buffer, DWORD size) {
   return got;
 }
 
+String TRegistry::ReadTextData(const String& name, DWORD sizeHint, DWORD& got) {
+  String text;
+  got = sizeHint;
+  for (;;) {
+    text.assign(got / sizeof(wchar_t) + 1, L'\0');
+    got = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    DWORD type = REG_NONE;
+    const LONG result = CheckResult(::RegQueryValueExW(FCurrentKey.get(), name.c_str(), nullptr, &type,
+                                                       reinterpret_cast<BYTE*>(text.data()), &got));
+    if (result == ERROR_SUCCESS) return text;
+    // Another writer made it longer since its size was read: got is its size now.
+    if (result != ERROR_MORE_DATA) RaiseRegistry(kGetFailed, name);
+  }
+}
+
 String TRegistry::ReadString(const String& name) {
   ValueInfo info;
   if (!QueryValue(name, info)) return {};
   if (info.type != REG_SZ && info.type != REG_EXPAND_SZ) RaiseRegistry(kInvalidType, name);
+  if (gBetweenSizeAndReadForTesting) gBetweenSizeAndReadForTesting();
   // Any writer may store any byte count: the text is the whole characters
   // that were read, up to the first NUL. A trailing odd byte is no character,
   // and the stored data need not end with a terminator.
-  String text(info.size / sizeof(wchar_t) + 1, L'\0');
-  const DWORD got = ReadData(name, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)));
+  DWORD got = 0;
+  String text = ReadTextData(name, info.size, got);
   text.resize(std::min<std::size_t>(got / sizeof(wchar_t), text.size()));
   text.resize(std::min(text.find(L'\0'), text.size()));
   return text;

@@ -11,6 +11,20 @@ namespace Rtl {
 
 RTL_EXCEPTION_CLASS(ERegistryException, Exception);
 
+// For tests: while one lives, TRegistry::ReadString calls betweenSizeAndRead
+// after it learnt a text value's size and before it reads the value.
+class TScopedRegistryReadPauseForTesting {
+ public:
+  using TPause = void (*)();
+  explicit TScopedRegistryReadPauseForTesting(TPause betweenSizeAndRead) noexcept;
+  TScopedRegistryReadPauseForTesting(const TScopedRegistryReadPauseForTesting&) = delete;
+  TScopedRegistryReadPauseForTesting& operator=(const TScopedRegistryReadPauseForTesting&) = delete;
+  ~TScopedRegistryReadPauseForTesting();
+
+ private:
+  TPause FPrevious;
+};
+
 class TRegistry {
  public:
   // HKEY_CURRENT_USER with KEY_ALL_ACCESS, as the class library starts.
@@ -40,7 +54,8 @@ class TRegistry {
   bool ValueExists(const String& name);
 
   // A missing value reads as an empty text; other kinds raise
-  // "Invalid data type for '%s'".
+  // "Invalid data type for '%s'". A value that grows while it is read is
+  // read again, whole.
   String ReadString(const String& name);
   // Missing: "Failed to get data for '%s'"; not REG_DWORD: "Invalid data type for '%s'".
   int ReadInteger(const String& name);
@@ -70,6 +85,8 @@ class TRegistry {
   bool QueryValue(const String& name, ValueInfo& info);
   // Answers the byte count read.
   DWORD ReadData(const String& name, void* buffer, DWORD size);
+  // The text's bytes, with room for one more character; sizeHint is where the buffer starts.
+  String ReadTextData(const String& name, DWORD sizeHint, DWORD& got);
   // A value of fixed size and kind: missing "Failed to get data", other kind or size "Invalid data type".
   template <typename T>
   T ReadFixed(const String& name, DWORD type);

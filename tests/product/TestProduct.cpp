@@ -10,9 +10,9 @@
 #include <string>
 
 #include "runtime/Environment.h"
-#include "runtime/SizedText.h"
 #include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
+#include "runtime/Win32Text.h"
 #include "runtime/WinApi.h"
 
 namespace {
@@ -25,17 +25,12 @@ LONGLONG Clock() {
 
 std::wstring ModulePath() {
   std::wstring path;
-  if (!Rtl::TryReadSizedText(
-          [](wchar_t* buffer, DWORD size) { return ::GetModuleFileNameW(nullptr, buffer, size); }, path))
-    return {};
-  return path;
+  return Rtl::TryModuleFileName(nullptr, path) ? path : std::wstring();
 }
 
 std::wstring WorkingFolder() {
   std::wstring folder;
-  if (!Rtl::TryReadSizedText([](wchar_t* buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); }, folder))
-    return {};
-  return folder;
+  return Rtl::TryCurrentFolder(folder) ? folder : std::wstring();
 }
 
 // Written beside and then renamed, so that a reader that sees the record

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "runtime/Exceptions.h"
-#include "runtime/SizedText.h"
 #include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
+#include "runtime/Win32Text.h"
 
 namespace OrnTest {
 
@@ -43,8 +43,7 @@ void WriteChildOutput(const String& text) {
 }
 
 String TestExePath() {
-  return Rtl::ReadSizedText(
-      [](wchar_t* buffer, DWORD size) { return ::GetModuleFileNameW(nullptr, buffer, size); });
+  return Rtl::ModuleFileName();
 }
 
 String TestExeFolder() {

@@ -1,15 +1,13 @@
 #include "support/TestEnvironment.h"
 
-#include "runtime/SizedText.h"
+#include "runtime/Environment.h"
 #include "runtime/WinApi.h"
 
 namespace OrnTest {
 
 ScopedEnvironmentVariable::ScopedEnvironmentVariable(const wchar_t* name, const wchar_t* value) : FName(name) {
   Rtl::String old;
-  if (Rtl::TryReadSizedText([&](wchar_t* buffer, DWORD size) { return ::GetEnvironmentVariableW(name, buffer, size); },
-                            old))
-    FOldValue = old;
+  if (Rtl::TryEnvironmentVariable(name, old)) FOldValue = old;
   ::SetEnvironmentVariableW(name, value);
 }
 

@@ -3,8 +3,8 @@
 #include <exception>
 
 #include "runtime/Exceptions.h"
-#include "runtime/SizedText.h"
 #include "runtime/Unique.h"
+#include "runtime/Win32Text.h"
 #include "runtime/WinApi.h"
 #include "support/TestHostShell.h"
 
@@ -27,7 +27,7 @@ String UniqueName() {
 
 TempFolder::TempFolder() {
   const String root =
-      Rtl::ReadSizedText([](wchar_t* buffer, DWORD size) { return ::GetTempPathW(size, buffer); }) + L"OrnTests\\";
+      Rtl::TempPath() + L"OrnTests\\";
   ::CreateDirectoryW(root.c_str(), nullptr);
   FPath = root + UniqueName() + L"\\";
   if (!::CreateDirectoryW(FPath.c_str(), nullptr)) Rtl::RaiseLastOSError();
@@ -50,7 +50,7 @@ HostTempFolder::~HostTempFolder() {
 }
 
 String CurrentFolder() {
-  return Rtl::ReadSizedText([](wchar_t* buffer, DWORD size) { return ::GetCurrentDirectoryW(size, buffer); });
+  return Rtl::CurrentFolder();
 }
 
 bool WaitForFile(const String& path, unsigned timeoutMs) {

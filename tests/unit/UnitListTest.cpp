@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "OrnLX/OrnLXClasses/ManagedThread.h"
+#include "OrnLX/OrnLXCRC32/Unit.h"
+#include "OrnLX/OrnLXClasses/Unit.h"
+#include "OrnLX/OrnLXJCLUtils/Unit.h"
 #include "OrnLX/OrnLXUtils/Unit.h"
+#include "core/OrnSysUtils/Unit.h"
 #include "UnitList.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
@@ -99,12 +103,26 @@ TEST(UnitStarterStop, StopsOnceWhenAskedBeforeItGoes) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"start 1", "start 2", "threads 2", "stop 2", "stop 1", "stopped"}));
 }
 
-// The program's own list, in the order the units depend on each other.
+// The program's own list, in the order the units depend on each other, each
+// name with its own unit's routines.
 TEST(ProgramUnitList, StartsTheSystemUnitFirstAndTheUtilityUnitLast) {
-  std::vector<std::string> names;
-  for (const Orn::TUnit& unit : Orn::ProgramUnits()) names.push_back(Rtl::WideToUtf8(unit.Name));
-  EXPECT_EQ(names, (std::vector<std::string>{"OrnSysUtils", "OrnLXJCLUtils", "OrnLXClasses", "OrnLXCRC32",
-                                             "OrnLXUtils"}));
+  const Orn::TUnit expected[] = {
+      {L"OrnSysUtils", &Orn::OrnSysUtils::Initialize, &Orn::OrnSysUtils::Finalize},
+      {L"OrnLXJCLUtils", &Orn::OrnLXJCLUtils::Initialize, &Orn::OrnLXJCLUtils::Finalize},
+      {L"OrnLXClasses", &Orn::OrnLXClasses::Initialize, &Orn::OrnLXClasses::Finalize,
+       &Orn::OrnLXClasses::StopThreads},
+      {L"OrnLXCRC32", &Orn::OrnLXCRC32::Initialize, &Orn::OrnLXCRC32::Finalize},
+      {L"OrnLXUtils", &Orn::OrnLXUtils::Initialize, &Orn::OrnLXUtils::Finalize},
+  };
+  const std::span<const Orn::TUnit> units = Orn::ProgramUnits();
+  ASSERT_EQ(units.size(), std::size(expected));
+  for (std::size_t index = 0; index < units.size(); ++index) {
+    SCOPED_TRACE(Rtl::WideToUtf8(expected[index].Name));
+    EXPECT_EQ(Rtl::WideToUtf8(units[index].Name), Rtl::WideToUtf8(expected[index].Name));
+    EXPECT_EQ(units[index].Initialize, expected[index].Initialize);
+    EXPECT_EQ(units[index].Finalize, expected[index].Finalize);
+    EXPECT_EQ(units[index].StopThreads, expected[index].StopThreads);
+  }
 }
 
 // A managed thread that notes, when the shutdown asks it to stop, whether the

@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "runtime/Format.h"
-#include "runtime/SizedText.h"
+#include "runtime/Win32Text.h"
 #include "runtime/Unique.h"
 
 namespace Orn {
@@ -69,9 +69,7 @@ class TSymbolSession {
                               reinterpret_cast<const wchar_t*>(address), &module))
       return;
     String path;
-    if (!Rtl::TryReadSizedText(
-            [module](wchar_t* buffer, DWORD capacity) { return ::GetModuleFileNameW(module, buffer, capacity); }, path))
-      return;
+    if (!Rtl::TryModuleFileName(module, path)) return;
     FDbgHelp.LoadModule(process, nullptr, path.c_str(), nullptr, reinterpret_cast<DWORD64>(module), 0, nullptr, 0);
   }
   TSymbolSession(const TSymbolSession&) = delete;
@@ -85,9 +83,7 @@ class TSymbolSession {
  private:
   static String ProgramFolder() {
     String path;
-    if (!Rtl::TryReadSizedText(
-            [](wchar_t* buffer, DWORD capacity) { return ::GetModuleFileNameW(nullptr, buffer, capacity); }, path))
-      return {};
+    if (!Rtl::TryModuleFileName(nullptr, path)) return {};
     return path.substr(0, path.find_last_of(L"\\/"));
   }
 

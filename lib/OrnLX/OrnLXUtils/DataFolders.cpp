@@ -9,6 +9,7 @@
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Environment.h"
 #include "runtime/Exceptions.h"
+#include "runtime/Win32Text.h"
 #include "runtime/WinApi.h"
 
 #include <shlobj.h>
@@ -92,19 +93,7 @@ String GetDocumentsDir() {
   return folder;
 }
 
-String GetExeFileName() {
-  String path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) Rtl::RaiseLastOSError();
-    // A full buffer may hold a cut name: ask again with more room.
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);
-  }
-}
+String GetExeFileName() { return Rtl::ModuleFileName(); }
 
 String GetProgramName() { return ExtractFileNameNoExt(GetExeFileName()); }
 

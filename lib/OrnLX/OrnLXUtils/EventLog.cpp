@@ -1,6 +1,7 @@
 #include "OrnLX/OrnLXUtils/EventLog.h"
 
 #include <atomic>
+#include <utility>
 
 #include "OrnLX/OrnLXUtils/DataFolders.h"
 #include "OrnLX/OrnLXUtils/FileEnumeration.h"
@@ -28,6 +29,8 @@ constexpr int kNestingLimit = 3;
 // Process-wide: calls on several threads at once count towards the limit too.
 std::atomic<int> gNestingDepth{0};
 std::atomic<int> gWrittenFiles{0};
+
+TScopedBeforeLogCreateForTesting::TBeforeCreate gBeforeCreateForTesting = nullptr;
 
 class TNesting {
  public:
@@ -93,6 +96,7 @@ String WriteEventLogFileIn(const String& folder, const String& text, const SYSTE
       fileName = prefix + Rtl::Format(L"%.3d.txt", {number});
       ++number;
     } while (FileExistsLong(fileName, /*followLink=*/true));
+    if (gBeforeCreateForTesting) gBeforeCreateForTesting(fileName);
     try {
       SaveNewLogFile(fileName, text);
       return fileName;
@@ -102,6 +106,11 @@ String WriteEventLogFileIn(const String& folder, const String& text, const SYSTE
     }
   }
 }
+
+TScopedBeforeLogCreateForTesting::TScopedBeforeLogCreateForTesting(TBeforeCreate beforeCreate) noexcept
+    : FPrevious(std::exchange(gBeforeCreateForTesting, beforeCreate)) {}
+
+TScopedBeforeLogCreateForTesting::~TScopedBeforeLogCreateForTesting() { gBeforeCreateForTesting = FPrevious; }
 
 String GetEventLogDir() {
   RTL_ASSERT(IsWine(), kUnit);

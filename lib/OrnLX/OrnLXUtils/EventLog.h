@@ -34,6 +34,21 @@ void WriteEventLogFile(const String& text);
 // Answers the file's path. Other failures raise the file stream's errors.
 String WriteEventLogFileIn(const String& folder, const String& text, const SYSTEMTIME& time);
 
+// For tests: while one lives, WriteEventLogFileIn calls beforeCreate with
+// each name it found free, just before it creates the file: where another
+// writer may take the name.
+class TScopedBeforeLogCreateForTesting {
+ public:
+  using TBeforeCreate = void (*)(const String& fileName);
+  explicit TScopedBeforeLogCreateForTesting(TBeforeCreate beforeCreate) noexcept;
+  TScopedBeforeLogCreateForTesting(const TScopedBeforeLogCreateForTesting&) = delete;
+  TScopedBeforeLogCreateForTesting& operator=(const TScopedBeforeLogCreateForTesting&) = delete;
+  ~TScopedBeforeLogCreateForTesting();
+
+ private:
+  TBeforeCreate FPrevious;
+};
+
 // Under Wine only (assertion otherwise): the data folder followed by
 // Ornivox\<program>\EventLogs\, created.
 String GetEventLogDir();

@@ -34,7 +34,7 @@ void CheckCancel(const TListOptions& options) {
 
 // The folder's final path when links are to be skipped; empty otherwise.
 String FinalPathForLinks(const TListOptions& options, const String& folder) {
-  return options.SkipLinks ? FinalPathOf(folder) : String();
+  return options.SkipLinks ? FinalPathNameLong(folder) : String();
 }
 
 bool SkipAsLink(const TListOptions& options, const String& folderFinalPath, const String& folder,

@@ -1,18 +1,13 @@
 #include "OrnLX/OrnLXUtils/Links.h"
 
-#include <memory>
-
 #include "OrnLX/OrnLXUtils/PathHelpers.h"
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/HandleStream.h"
 #include "runtime/SearchRec.h"
-#include "runtime/Unique.h"
 
 namespace Orn {
 
 namespace {
-
-constexpr DWORD kFinalPathBufferLength = 32767;
 
 bool SamePath(const String& a, const String& b) noexcept {
   return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
@@ -46,22 +41,10 @@ String ListedName(const String& fullPath) {
 
 }  // namespace
 
-String FinalPathOf(const String& path) {
-  // No access asked: held files open too, whatever their sharing.
-  Rtl::UniqueHandle entry(::CreateFileW(LongFileName(path, /*resolveLink=*/false).c_str(), 0,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!entry) return {};
-  auto buffer = std::make_unique<wchar_t[]>(kFinalPathBufferLength);
-  const DWORD length = ::GetFinalPathNameByHandleW(entry.get(), buffer.get(), kFinalPathBufferLength, 0);
-  if (length == 0 || length >= kFinalPathBufferLength) return {};
-  return String(buffer.get(), length);
-}
-
 bool IsLinkEntry(const String& folderFinalPath, const String& folder, const String& name, DWORD attributes) {
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return true;
   if (folderFinalPath.empty()) return true;
-  const String finalPath = FinalPathOf(IncludeTrailingBackslash(folder) + name);
+  const String finalPath = FinalPathNameLong(IncludeTrailingBackslash(folder) + name);
   return finalPath.empty() || !SamePath(finalPath, IncludeTrailingBackslash(folderFinalPath) + name);
 }
 
@@ -71,7 +54,7 @@ String NormalisedEntryPath(const String& path) {
   if (separator == String::npos || separator + 1 == full.size()) return full;
   // The folder's place as the system found it (its links resolved), and the
   // entry's own name as listed: the entry itself stays what it is.
-  const String parentFinal = PlainFinalPath(FinalPathOf(full.substr(0, separator + 1)));
+  const String parentFinal = PlainFinalPath(FinalPathNameLong(full.substr(0, separator + 1)));
   const String listed = ListedName(full);
   if (parentFinal.empty() || listed.empty()) return full;
   return IncludeTrailingBackslash(parentFinal) + listed;
@@ -87,8 +70,8 @@ TLinkAnswer LinkAnswerOf(const String& path) {
   if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return TLinkAnswer::Link;
   const String parent = entry.substr(0, separator + 1);
   const String name = entry.substr(separator + 1);
-  const String parentFinal = FinalPathOf(parent);
-  const String entryFinal = FinalPathOf(entry);
+  const String parentFinal = FinalPathNameLong(parent);
+  const String entryFinal = FinalPathNameLong(entry);
   if (parentFinal.empty() || entryFinal.empty()) return TLinkAnswer::CannotTell;
   return SamePath(entryFinal, IncludeTrailingBackslash(parentFinal) + name) ? TLinkAnswer::NotALink
                                                                              : TLinkAnswer::Link;
@@ -98,7 +81,7 @@ bool IsLinkedFolder(const String& folder) { return LinkAnswerOf(folder) != TLink
 
 bool TreeHoldsLink(const String& folder) {
   const String base = IncludeTrailingBackslash(NormalisedEntryPath(folder));
-  const String baseFinal = FinalPathOf(base);
+  const String baseFinal = FinalPathNameLong(base);
   if (baseFinal.empty()) return true;
   Rtl::TSearchRec rec;
   DWORD result = Rtl::FindFirst(LongFileName(base + L"*", /*resolveLink=*/false), Rtl::faAnyFile, rec);

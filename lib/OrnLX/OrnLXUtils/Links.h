@@ -4,7 +4,8 @@
 // bit), and deleting, renaming or removing a link through Wine acts on its
 // target. A link is recognised by its final path: the system resolves links
 // there, so an entry whose final path is not its folder's final path followed
-// by its name is a link, or is reached through one.
+// by its name is a link, or is reached through one. Final paths come from
+// FinalPathNameLong.
 #pragma once
 
 #include "runtime/Types.h"
@@ -13,10 +14,6 @@
 namespace Orn {
 
 using Rtl::String;
-
-// The final path of an entry (links resolved, in the system's extended form),
-// or the empty text when the entry cannot be opened.
-String FinalPathOf(const String& path);
 
 // One spelling for every way of naming an entry, so that the link check and
 // the delete that follows it act on the same place: the full path

@@ -13,7 +13,7 @@
 #include "core/OrnSysUtils/Helpers.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Trim.h"
-#include "runtime/SizedText.h"
+#include "runtime/Win32Text.h"
 #include "runtime/WinApi.h"
 
 #include <shlobj.h>
@@ -196,6 +196,7 @@ String Wine_ResolveSymLink(const String& dosPath, bool returnNative) {
 }
 
 String GetSpecialFolderPath(int csidl) {
+  // The call writes at most MAX_PATH characters: its buffer is that size by contract.
   wchar_t path[MAX_PATH] = {};
   if (!::SHGetSpecialFolderPathW(nullptr, path, csidl, /*fCreate=*/FALSE)) return String();
   return String(path);
@@ -203,16 +204,7 @@ String GetSpecialFolderPath(int csidl) {
 
 String GetLoginUserName() {
   String name;
-  // GetUserNameW counts the terminator in what it wrote and in what it needs.
-  if (!Rtl::TryReadSizedText(
-          [](wchar_t* buffer, DWORD size) -> DWORD {
-            DWORD count = size;
-            if (::GetUserNameW(buffer, &count)) return count - 1;
-            return ::GetLastError() == ERROR_INSUFFICIENT_BUFFER ? count : 0;
-          },
-          name))
-    return {};
-  return name;
+  return Rtl::TryUserName(name) ? name : String();
 }
 
 String ConvertQualifiedDosPath(const String& dosPath) {

@@ -1,5 +1,7 @@
 #include "OrnLX/OrnLXUtils/TempFolders.h"
 
+#include <utility>
+
 #include "OrnLX/OrnLXUtils/DataFolders.h"
 #include "OrnLX/OrnLXUtils/FileOps.h"
 #include "OrnLX/OrnLXUtils/Host.h"
@@ -15,6 +17,7 @@
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
+#include "runtime/Win32Text.h"
 
 namespace Orn {
 
@@ -44,22 +47,17 @@ class TOptionalLock {
   Rtl::TMonitor* FLock = nullptr;
 };
 
+TScopedUniqueNameTimeForTesting::TElapsed gElapsedForTesting = nullptr;
+
+DWORD ElapsedSince(DWORD start, int tries) noexcept {
+  return gElapsedForTesting ? gElapsedForTesting(tries) : TicksSince(start);
+}
+
 String HexOfRandom() { return Rtl::IntToHex(static_cast<std::uint32_t>(ThreadSafeRandom()), 8); }
 
 }  // namespace
 
-String GetSystemTempDir() {
-  String path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetTempPathW(static_cast<DWORD>(path.size()), path.data());
-    if (length == 0) Rtl::RaiseLastOSError();
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.assign(length, L'\0');
-  }
-}
+String GetSystemTempDir() { return Rtl::TempPath(); }
 
 String GetTempDir() {
   if (!IsWine() || IsChromeOS()) return GetSystemTempDir();
@@ -102,11 +100,16 @@ bool TryMakeUniqueFileName(const String& ext, const String& folder, const String
     ++tries;
     name = base + prefix + L"-" + HexOfRandom() + ext;
     if (!FileExistsLong(name, /*followLink=*/true)) return true;
-    const DWORD elapsed = TicksSince(start);
+    const DWORD elapsed = ElapsedSince(start, tries);
     if (elapsed > timeoutMs && tries > 1000) return false;
     if (elapsed > 3 * timeoutMs && tries > 500) return false;
   }
 }
+
+TScopedUniqueNameTimeForTesting::TScopedUniqueNameTimeForTesting(TElapsed elapsed) noexcept
+    : FPrevious(std::exchange(gElapsedForTesting, elapsed)) {}
+
+TScopedUniqueNameTimeForTesting::~TScopedUniqueNameTimeForTesting() { gElapsedForTesting = FPrevious; }
 
 String GetUniqueTempFileName(const String& ext) {
   const DWORD start = ::GetTickCount();

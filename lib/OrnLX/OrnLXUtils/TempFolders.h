@@ -35,6 +35,20 @@ String GetProcessTempDir();
 bool TryMakeUniqueFileName(const String& ext, const String& folder, const String& prefix, DWORD timeoutMs,
                            String& name, int& tries);
 
+// For tests: while one lives, TryMakeUniqueFileName takes the milliseconds
+// passed after a number of tries from elapsed instead of the clock.
+class TScopedUniqueNameTimeForTesting {
+ public:
+  using TElapsed = DWORD (*)(int tries);
+  explicit TScopedUniqueNameTimeForTesting(TElapsed elapsed) noexcept;
+  TScopedUniqueNameTimeForTesting(const TScopedUniqueNameTimeForTesting&) = delete;
+  TScopedUniqueNameTimeForTesting& operator=(const TScopedUniqueNameTimeForTesting&) = delete;
+  ~TScopedUniqueNameTimeForTesting();
+
+ private:
+  TElapsed FPrevious;
+};
+
 // A name "tmp-XXXXXXXX" + ext in the per-process folder under which no file
 // exists. When none is found within 2500 ms, looks once more in a new
 // sub-folder (kept for the run); when that fails too, raises EOrnInternalError

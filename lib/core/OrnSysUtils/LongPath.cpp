@@ -2,13 +2,11 @@
 
 #include <utility>
 
-
 #include "core/OrnSysUtils/Helpers.h"
-#include "runtime/DelayLoad.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/HandleStream.h"
-#include "runtime/SizedText.h"
+#include "runtime/Win32Text.h"
 
 namespace Orn {
 
@@ -18,10 +16,6 @@ constexpr wchar_t kExtendedPrefix[] = L"\\\\?\\";
 constexpr wchar_t kNetworkPrefix[] = L"\\\\";
 constexpr wchar_t kExtendedNetworkPrefix[] = L"\\\\?\\UNC\\";
 constexpr wchar_t kLineEnd[] = L"\r\n";
-
-// Bound on first use: older systems lack it.
-Rtl::TDelayedRoutine<decltype(::GetFinalPathNameByHandleW)> gGetFinalPathNameByHandle("kernel32.dll",
-                                                                                      "GetFinalPathNameByHandleW");
 
 bool StartsWith(const String& text, const wchar_t* prefix) noexcept { return text.rfind(prefix, 0) == 0; }
 
@@ -52,14 +46,11 @@ String PrefixedFileName(const String& path) {
 
 // The system's final path for an entry; empty when it cannot be obtained.
 String FinalPathName(const String& path) {
-  Rtl::UniqueHandle entry(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  if (!entry) return {};
+  // No access asked: held files open too, whatever their sharing.
+  Rtl::UniqueHandle entry(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   String finalPath;
-  if (!Rtl::TryReadSizedText(
-          [&](wchar_t* buffer, DWORD size) { return gGetFinalPathNameByHandle(entry.get(), buffer, size, 0); },
-          finalPath))
-    return {};
+  if (!entry || !Rtl::TryFinalPathName(entry.get(), finalPath)) return {};
   return finalPath;
 }
 
@@ -186,11 +177,7 @@ bool ExistsLockedOrShared(const String& longPath, String& report) { return Listi
 String ExpandFileNameLong(const String& path) {
   const String longPath = LongFileName(path, false);
   String fullPath;
-  if (!Rtl::TryReadSizedText(
-          [&](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(longPath.c_str(), size, buffer, nullptr); },
-          fullPath))
-    return {};
-  return fullPath;
+  return Rtl::TryFullPathName(longPath, fullPath) ? fullPath : String();
 }
 
 DWORD FileGetAttrLong(const String& path, bool resolveLink) {

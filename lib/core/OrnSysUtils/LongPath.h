@@ -36,8 +36,10 @@ String LongFileName(const String& path, bool resolveLink);
 
 // The final path of an existing entry, every link on the way resolved (host
 // links under Wine included, which show no reparse point), in the
-// extended-length form the system gives ("\\?\C:\..."). Empty when it cannot
-// be obtained: a missing entry, a dangling link, Windows before 6.0.
+// extended-length form the system gives ("\\?\C:\..."). The entry is opened
+// asking no access and sharing everything, so a file another process holds
+// has one too. Empty when it cannot be obtained: a missing entry, a dangling
+// link, Windows before 6.0.
 String FinalPathNameLong(const String& path);
 
 // True for an existing entry that is not a folder. A reparse point counts as

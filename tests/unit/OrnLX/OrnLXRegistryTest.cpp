@@ -2,6 +2,7 @@
 
 #include "OrnLX/OrnLXRegistry.h"
 #include "core/OrnSysUtils/Exceptions.h"
+#include "runtime/Registry.h"
 #include "runtime/TextConvert.h"
 #include "runtime/Unique.h"
 
@@ -105,6 +106,19 @@ TEST_F(RegistryHelpers, ReadStringTakesTheWholeCharactersOfAnyStoredSize) {
     registry.GotoKey(FKey.Path(), /*mayCreate=*/false);
     EXPECT_EQ(registry.ReadStringDef(name, L"default"), c.text);
   }
+}
+
+// Another writer makes the value longer between the read of its size and
+// the read of its text: the text read is the new one, whole.
+TEST_F(RegistryHelpers, ReadStringReadsAValueThatGrewWhileItWasRead) {
+  static String keyPath;
+  static HKEY root;
+  keyPath = FKey.Path();
+  root = FKey.Root();
+  RawSetString(root, keyPath, L"Growing", L"short");
+  const Rtl::TScopedRegistryReadPauseForTesting pause(
+      [] { RawSetString(root, keyPath, L"Growing", String(1000, L'x')); });
+  EXPECT_EQ(Orn::RegReadString(root, keyPath, L"Growing"), String(1000, L'x'));
 }
 
 TEST_F(RegistryHelpers, ReadBoolDefOnTextValueIsAnInvalidType) {

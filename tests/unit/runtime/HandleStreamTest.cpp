@@ -5,7 +5,7 @@
 
 #include "runtime/Exceptions.h"
 #include "runtime/HandleStream.h"
-#include "runtime/SizedText.h"
+#include "runtime/Win32Text.h"
 #include "runtime/Unique.h"
 #include "support/TestFolders.h"
 
@@ -14,10 +14,7 @@ namespace {
 using Rtl::String;
 using Rtl::TSeekOrigin;
 
-String FullPath(const String& path) {
-  return Rtl::ReadSizedText(
-      [&](wchar_t* buffer, DWORD size) { return ::GetFullPathNameW(path.c_str(), size, buffer, nullptr); });
-}
+String FullPath(const String& path) { return Rtl::FullPathName(path); }
 
 TEST(FileStream, CreatesWritesAndReadsBack) {
   OrnTest::TempFolder folder;

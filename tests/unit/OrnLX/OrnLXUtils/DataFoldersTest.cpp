@@ -16,8 +16,6 @@
 #include "runtime/TextConvert.h"
 #include "support/TestRaiseObserver.h"
 
-#include <shlobj.h>
-
 namespace {
 
 using Orn::String;
@@ -95,23 +93,67 @@ TEST(LocalAppDataDir, AKeptAnswerIsNotCheckedAgain) {
   EXPECT_EQ(answers.Texts, (std::vector<String>{L"done", kept, L"False", L"True"}));
 }
 
-String ShellFolder(int csidl) {
-  wchar_t path[MAX_PATH] = {};
-  return ::SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE) ? String(path) : String();
+// Commands that make the child's shell folders of local application data
+// and documents the given folders.
+std::vector<String> ShellFolders(const String& localAppData, const String& documents) {
+  return {L"SetShellFolder:Local AppData=" + localAppData, L"SetShellFolder:Personal=" + documents};
 }
 
+String WithoutTrailingBackslash(const String& folder) { return folder.substr(0, folder.size() - 1); }
+
 TEST(LocalAppDataDir, OutsideWineIsTheShellsFolder) {
-  const String shellFolder = ShellFolder(CSIDL_LOCAL_APPDATA);
-  ASSERT_FALSE(shellFolder.empty());
-  const OrnTest::FolderChildAnswers answers =
-      OrnTest::AskFolderChild({L"LocalAppData", L"WindowsLocalAppData", L"Documents"}, OrnTest::ChildHost::NotWine);
-  EXPECT_EQ(answers.Texts, (std::vector<String>{shellFolder, shellFolder, ShellFolder(CSIDL_PERSONAL)}));
+  OrnTest::TempFolder localAppData, documents;
+  std::vector<String> commands =
+      ShellFolders(WithoutTrailingBackslash(localAppData.Path()), WithoutTrailingBackslash(documents.Path()));
+  for (const wchar_t* question : {L"LocalAppData", L"WindowsLocalAppData", L"Documents"}) commands.push_back(question);
+  const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild(commands, OrnTest::ChildHost::NotWine);
+  EXPECT_EQ(answers.Texts, (std::vector<String>{L"done", L"done", WithoutTrailingBackslash(localAppData.Path()),
+                                                WithoutTrailingBackslash(localAppData.Path()),
+                                                WithoutTrailingBackslash(documents.Path())}));
+}
+
+// Without the shell's folder of local application data: the user's profile,
+// else the documents folder, with "AppData\Local" below it.
+TEST(LocalAppDataDir, WithoutTheShellsFolderFallsBackToTheProfileThenTheDocuments) {
+  OrnTest::TempFolder profile, documents;
+  const String missing = profile / L"missing";
+  struct Case {
+    const char* name;
+    String profile;
+    String answer;
+  };
+  for (const Case& c : {Case{"Profile", WithoutTrailingBackslash(profile.Path()), profile / L"AppData\\Local"},
+                        Case{"ProfileMissing", missing, documents / L"AppData\\Local"}}) {
+    SCOPED_TRACE(c.name);
+    std::vector<String> commands = ShellFolders(missing, WithoutTrailingBackslash(documents.Path()));
+    commands.push_back(L"SetEnv:USERPROFILE=" + c.profile);
+    commands.push_back(L"WindowsLocalAppData");
+    EXPECT_EQ(OrnTest::AskFolderChild(commands).Texts.back(), c.answer);
+  }
 }
 
 TEST(DocumentsDir, UnderWineOffMacIsTheShellsFolder) {
-  // This host has no sw_vers: not a Mac, so the prefix's documents folder.
-  const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild({L"Documents", L"Documents"});
-  EXPECT_EQ(answers.Texts, (std::vector<String>{ShellFolder(CSIDL_PERSONAL), ShellFolder(CSIDL_PERSONAL)}));
+  // This host has no sw_vers: not a Mac, so the shell's documents folder.
+  OrnTest::TempFolder documents;
+  std::vector<String> commands = ShellFolders(WithoutTrailingBackslash(documents.Path()),
+                                              WithoutTrailingBackslash(documents.Path()));
+  commands.push_back(L"Documents");
+  EXPECT_EQ(OrnTest::AskFolderChild(commands).Texts.back(), WithoutTrailingBackslash(documents.Path()));
+}
+
+// Without the shell's documents folder, C:\My Documents, made for it.
+TEST(DocumentsDir, WithoutTheShellsFolderIsMadeOnDriveC) {
+  const String fallback = L"C:\\My Documents";
+  if (IsFolder(fallback)) GTEST_SKIP() << "the prefix has a C:\\My Documents already";
+  OrnTest::TempFolder folder;
+  const String missing = folder / L"missing";
+  std::vector<String> commands = ShellFolders(missing, missing);
+  commands.insert(commands.end(),
+                  {L"SetEnv:USERPROFILE=" + missing, L"Documents", L"PreviousIsFolder", L"WindowsLocalAppData"});
+  const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild(commands);
+  ::RemoveDirectoryW(fallback.c_str());
+  EXPECT_EQ(std::vector<String>(answers.Texts.begin() + 3, answers.Texts.end()),
+            (std::vector<String>{fallback, L"True", fallback + L"\\AppData\\Local"}));
 }
 
 }  // namespace

@@ -63,6 +63,26 @@ TEST(EventLogFile, EventsOfOneSecondTakeTheNextFreeNumber) {
   EXPECT_EQ(Orn::WriteEventLogFileIn(folder.Path(), L"event", kTime), folder / L"Log_20250520_142305_003.txt");
 }
 
+// Another writer takes each of the first two names found free just before
+// the create: the log goes to the third, and theirs stay as they were.
+TEST(EventLogFile, ANameTakenBeforeTheCreateMovesOnToTheNextNumber) {
+  OrnTest::TempFolder folder;
+  static std::vector<String> taken;
+  taken.clear();
+  const Orn::TScopedBeforeLogCreateForTesting race([](const String& fileName) {
+    if (taken.size() < 2) {
+      OrnTest::WriteFileBytes(fileName, "other writer");
+      taken.push_back(fileName);
+    }
+  });
+  const String written = Orn::WriteEventLogFileIn(folder.Path(), L"mine", kTime);
+  EXPECT_EQ(taken, (std::vector<String>{folder / L"Log_20250520_142305_000.txt",
+                                         folder / L"Log_20250520_142305_001.txt"}));
+  EXPECT_EQ(written, folder / L"Log_20250520_142305_002.txt");
+  EXPECT_EQ(Utf16Text(OrnTest::ReadFileBytes(written).substr(2)), L"mine\r\n");
+  for (const String& name : taken) EXPECT_EQ(OrnTest::ReadFileBytes(name), "other writer");
+}
+
 TEST(EventLogFile, TwoWritersInTheSameSecondNeverOverwriteEachOther) {
   OrnTest::TempFolder folder;
   constexpr int kPerWriter = 60;

@@ -71,6 +71,16 @@ String Answer(const String& command) {
       Rtl::RaiseLastOSError();
     return L"done";
   }
+  if (Takes(command, L"SetShellFolder", argument)) {
+    // The child's own keys: the registry is redirected for it.
+    const std::size_t equals = argument.find(L'=');
+    const String value = argument.substr(equals + 1);
+    const LSTATUS result = ::RegSetKeyValueW(
+        HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+        argument.substr(0, equals).c_str(), REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    if (result != ERROR_SUCCESS) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
+    return L"done";
+  }
   if (Takes(command, L"Native", argument)) return Orn::Wine_ConvertDosPathToNative(argument, /*escapeQuotes=*/false);
   if (command == L"Home") return Orn::GetExpandedHomeDir();
   if (Takes(command, L"RemoveNonEmptyDir", argument)) {

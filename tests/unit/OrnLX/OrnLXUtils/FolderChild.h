@@ -27,7 +27,9 @@ struct FolderChildAnswers {
 // normally, so the unit's shutdown runs.
 //
 // Commands: SetDataDir:<folder>, SetCurrentDir:<folder>, SetEnv:<name>=<value>
-// (an empty value removes the variable), Native:<DOS path>, Home (the
+// (an empty value removes the variable), SetShellFolder:<name>=<folder> (the
+// shell's folder of that name under User Shell Folders, in the child's
+// redirected registry), Native:<DOS path>, Home (the
 // expanded home), RemoveNonEmptyDir:<folder>, RemoveFolderTree:<folder>
 // (answers what it raised inside, joined by "|"), LocalAppData, LocalAppDataKnown,
 // WindowsLocalAppData, Documents, Temp, SystemTemp, ProcessTemp, Pid,

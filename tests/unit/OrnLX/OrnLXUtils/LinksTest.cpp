@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "OrnLX/OrnLXUtils/Links.h"
+#include "core/OrnSysUtils/LongPath.h"
 #include "runtime/WinApi.h"
 #include "support/TestFileHolder.h"
 #include "support/TestFolders.h"
@@ -25,7 +26,7 @@ class HostLinks : public ::testing::Test {
     OrnTest::WriteFileBytes(Folder / L"outside\\o.txt", "o");
     OrnTest::MakeHostSymlink(Folder / L"tree", L"../outside/o.txt", L"file-link.txt");
     OrnTest::MakeHostSymlink(Folder / L"tree", L"../outside", L"folder-link");
-    FolderFinal = Orn::FinalPathOf(Tree);
+    FolderFinal = Orn::FinalPathNameLong(Tree);
   }
 
   bool IsLink(const String& name) {
@@ -39,8 +40,8 @@ class HostLinks : public ::testing::Test {
 
 TEST_F(HostLinks, FinalPathsShowWhereAnEntryReallyIs) {
   ASSERT_FALSE(FolderFinal.empty());
-  EXPECT_EQ(Orn::FinalPathOf(Tree + L"file-link.txt"), Orn::FinalPathOf(Folder / L"outside\\o.txt"));
-  EXPECT_EQ(Orn::FinalPathOf(Tree + L"missing"), L"");
+  EXPECT_EQ(Orn::FinalPathNameLong(Tree + L"file-link.txt"), Orn::FinalPathNameLong(Folder / L"outside\\o.txt"));
+  EXPECT_EQ(Orn::FinalPathNameLong(Tree + L"missing"), L"");
 }
 
 TEST_F(HostLinks, EntriesThatAreLinks) {

@@ -100,7 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScriptFile, HasTheHeadTheCallersLinesAndTheMarkerInUtf8WithLfOnly) {
   const String output = RunScript(L"Layout", L"cat \"$0\"\r\necho \u00E9");
   EXPECT_EQ(output.find(L'\r'), String::npos);
-  EXPECT_NE(output.front(), L'\uFEFF');
   const std::vector<String> lines = Lines(output);
   ASSERT_EQ(lines.size(), 7u) << Rtl::WideToUtf8(output);
   EXPECT_EQ(lines[0], L"#!" + Orn::GetShellPath());
@@ -113,6 +112,8 @@ TEST(ScriptFile, HasTheHeadTheCallersLinesAndTheMarkerInUtf8WithLfOnly) {
       << Rtl::WideToUtf8(lines[5]);
   // What the script itself printed after the file.
   EXPECT_EQ(lines[6], L"\u00E9");
+  // The file's first bytes as the shell reads them: no byte-order mark before "#!".
+  EXPECT_EQ(Rtl::Trim(RunScript(L"Head", L"head -c 3 \"$0\" | od -An -tx1")), L"23 21 2f");
 }
 
 // Where the script file cannot be created, the temporary file that takes its
@@ -130,6 +131,7 @@ TEST(ScriptFile, TheFallbackFileIsUtf8AsWell) {
   } removeFile{written};
   EXPECT_TRUE(written.ends_with(L".sh")) << Rtl::WideToUtf8(written);
   const std::string bytes = OrnTest::ReadFileBytes(written);
+  EXPECT_EQ(bytes.substr(0, 2), "#!");
   EXPECT_NE(bytes.find("echo \"" + Rtl::WideToUtf8(value) + "\"\n"), std::string::npos) << bytes;
 }
 
@@ -541,11 +543,20 @@ TEST_F(OutsideValues, UnquotedTheyWouldRunAsCommands) {
   EXPECT_EQ(Pwned(), std::vector<String>{L"pwned-a"});
 }
 
+// Each name is a link to a folder of its own: only a cd into that very name
+// answers its target, where a cd that went wrong would answer another place.
 TEST_F(OutsideValues, ResolveSymLinkTakesEachNameLiterally) {
-  MakeHostFolders();
-  for (const String& name : kNastyNames) {
-    const String dos = Folder.DosPath() + name;
-    EXPECT_EQ(Orn::Wine_ResolveSymLink(dos, /*returnNative=*/true), Folder.NativePath() + name)
+  String command = L"true";
+  for (std::size_t index = 0; index < std::size(kNastyNames); ++index) {
+    const String target = L"target-" + std::to_wstring(index);
+    command += L" && mkdir " + target + L" && ln -s -- " + target + L" '" + EscapeApostrophes(kNastyNames[index]) + L"'";
+  }
+  ASSERT_EQ(OrnTest::RunHostCommand(Folder.DosPath(), command), 0);
+  const String physical = OrnTest::HostCommandOutput(L"cd " + Folder.NativePath() + L" && pwd -P");
+  for (std::size_t index = 0; index < std::size(kNastyNames); ++index) {
+    const String& name = kNastyNames[index];
+    EXPECT_EQ(Orn::Wine_ResolveSymLink(Folder.DosPath() + name, /*returnNative=*/true),
+              physical + L"/target-" + std::to_wstring(index))
         << Rtl::WideToUtf8(name);
   }
   EXPECT_EQ(Pwned(), std::vector<String>{});

@@ -12,6 +12,7 @@
 #include "core/OrnSysUtils/Exceptions.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
+#include "runtime/Win32Text.h"
 #include "runtime/WinApi.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
@@ -36,12 +37,6 @@ String Escaped(const String& text) {
     escaped += c;
   }
   return escaped;
-}
-
-String SystemTempPath() {
-  wchar_t path[MAX_PATH + 1];
-  const DWORD length = ::GetTempPathW(MAX_PATH + 1, path);
-  return String(path, length);
 }
 
 TEST(TempDir, UnderWineBeforeTheDataFolderIsTheHostsTemporaryFolder) {
@@ -75,7 +70,7 @@ TEST(TempDir, UnderWineWithTheDataFolderLiesInIt) {
 TEST(TempDir, OutsideWineIsTheSystemsTemporaryFolder) {
   const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild(
       {L"Temp", L"SystemTemp", L"ProcessTemp", L"PreviousIsFolder", L"Pid"}, OrnTest::ChildHost::NotWine);
-  const String system = SystemTempPath();
+  const String system = Rtl::TempPath();
   EXPECT_EQ(answers.Texts[0], system);
   EXPECT_EQ(answers.Texts[1], system);
   const String perProcess = system + L"OrnTests_tmp\\" + answers.Texts[4] + L"\\";
@@ -98,16 +93,44 @@ TEST(UniqueTempFileName, LiesInThePerProcessFolderUnderAFreeName) {
   EXPECT_TRUE(Matches(Orn::GetUniqueTempFileName(L""), Escaped(folder) + L"tmp-[0-9A-F]{8}"));
 }
 
-TEST(UniqueTempFileName, TheSearchGivesUpWhenEveryNameIsTaken) {
+// The time the search takes, as milliseconds passed after so many tries,
+// with a limit of 100 ms.
+struct GiveUpCase {
+  const char* name;
+  Orn::TScopedUniqueNameTimeForTesting::TElapsed elapsed;
+  int tries;
+};
+
+void PrintTo(const GiveUpCase& c, std::ostream* os) { *os << c.name; }
+
+class UniqueNameSearch : public ::testing::TestWithParam<GiveUpCase> {};
+
+TEST_P(UniqueNameSearch, GivesUpAfterTheTriesItsTimeAllows) {
   OrnTest::TempFolder folder;
   // Every candidate name leads back to one file that exists.
   OrnTest::WriteFileBytes(folder / L"taken", "x");
+  const Orn::TScopedUniqueNameTimeForTesting time(GetParam().elapsed);
   String name;
   int tries = 0;
-  EXPECT_FALSE(Orn::TryMakeUniqueFileName(L"\\..\\taken", folder.Path(), L"p", 0, name, tries));
-  // With no time allowed, more than 500 tries end the search.
-  EXPECT_GT(tries, 500);
+  EXPECT_FALSE(Orn::TryMakeUniqueFileName(L"\\..\\taken", folder.Path(), L"p", 100, name, tries));
+  EXPECT_EQ(tries, GetParam().tries);
   EXPECT_TRUE(Matches(name, Escaped(folder.Path()) + L"p-[0-9A-F]{8}\\\\\\.\\.\\\\taken"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, UniqueNameSearch,
+    ::testing::Values(GiveUpCase{"ThreeTimesTheLimitPassed", [](int) -> DWORD { return 301; }, 501},
+                      GiveUpCase{"TheLimitPassed", [](int) -> DWORD { return 300; }, 1001},
+                      GiveUpCase{"TheLimitPassedLate", [](int tries) -> DWORD { return tries < 1500 ? 100 : 101; },
+                                 1500},
+                      GiveUpCase{"ThreeTimesTheLimitPassedLate",
+                                 [](int tries) -> DWORD { return tries < 700 ? 100 : 301; }, 700}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UniqueTempFileName, AFreeNameEndsTheSearchInAFolderMadeForIt) {
+  OrnTest::TempFolder folder;
+  String name;
+  int tries = 0;
 
   EXPECT_TRUE(Orn::TryMakeUniqueFileName(L".txt", folder / L"made\\for\\it", L"p", 0, name, tries));
   EXPECT_EQ(tries, 1);
