@@ -70,7 +70,8 @@ TEST(EventLogFile, ANameTakenBeforeTheCreateMovesOnToTheNextNumber) {
   static std::vector<String> taken;
   taken.clear();
   const Orn::TScopedBeforeLogCreateForTesting race([](const String& fileName) {
-    if (taken.size() < 2) {
+    // Only this test's names: a raised error's report writes a log too.
+    if (taken.size() < 2 && fileName.find(L"Log_20250520_142305_") != String::npos) {
       OrnTest::WriteFileBytes(fileName, "other writer");
       taken.push_back(fileName);
     }
