@@ -120,7 +120,7 @@ TEST(Check, TrueConditionDoesNothing) {
 }
 
 TEST(Check, FalseConditionRaisesTheBaseClassWithTheTextAsGiven) {
-  for (const String message : {L"Internal Error: Can only run script under Wine.", L""}) {
+  for (const Rtl::String message : {L"Internal Error: Can only run script under Wine.", L""}) {
     const OrnTest::Raised<Rtl::Exception> raised([&] { Orn::Check(false, message); });
     EXPECT_STREQ(raised.ClassName(), L"Exception");
     EXPECT_EQ(raised.Message(), message);
