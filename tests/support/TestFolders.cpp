@@ -93,6 +93,37 @@ void RemoveTree(const String& path) noexcept {
   ::RemoveDirectoryW(folder.c_str());
 }
 
+namespace {
+
+// The path as the system takes it beyond 260 characters.
+String LongForm(const String& path) {
+  return path.size() >= MAX_PATH && path.size() > 2 && path[1] == L':' ? L"\\\\?\\" + path : path;
+}
+
+}  // namespace
+
+bool Exists(const String& path) { return ::GetFileAttributesW(LongForm(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool IsFolder(const String& path) {
+  const DWORD attributes = ::GetFileAttributesW(LongForm(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void MakeFolder(const String& path) {
+  if (!::CreateDirectoryW(LongForm(path).c_str(), nullptr)) Rtl::RaiseLastOSError();
+}
+
+std::vector<String> SplitLines(const String& text, const String& separator) {
+  std::vector<String> lines;
+  std::size_t start = 0;
+  for (std::size_t at = text.find(separator); at != String::npos; at = text.find(separator, start)) {
+    lines.push_back(text.substr(start, at - start));
+    start = at + separator.size();
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
 void WriteFileBytes(const String& path, std::string_view bytes) {
   Rtl::UniqueHandle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));

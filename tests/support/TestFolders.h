@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/Types.h"
 #include "support/TestHangGuard.h"
@@ -28,8 +29,9 @@ class TempFolder {
 };
 
 // A fresh folder in the host's /tmp, reached from Windows through drive Z;
-// removed with everything in it afterwards by the host's rm -rf, which
-// removes links, never their targets.
+// removed with everything in it afterwards, links included, by the host's
+// rm -rf, which removes links, never their targets: a test that makes host
+// links has nothing to clear itself.
 class HostTempFolder {
  public:
   HostTempFolder();
@@ -40,6 +42,9 @@ class HostTempFolder {
   // Z:\tmp\<unique>\ and /tmp/<unique>/.
   String DosPath() const { return L"Z:\\tmp\\" + FName + L"\\"; }
   String NativePath() const { return L"/tmp/" + FName + L"/"; }
+  // As TempFolder's: DosPath() and DosPath() + name.
+  String Path() const { return DosPath(); }
+  String operator/(const String& name) const { return DosPath() + name; }
 
  private:
   String FName;
@@ -56,6 +61,17 @@ bool WaitForFile(const String& path, unsigned timeoutMs = kHangGuardMs);
 // Creates folders below base until the path passes 260 characters; answers
 // the deepest one, with a trailing backslash.
 String MakeLongFolder(const String& base);
+
+// Whether anything (file, folder, link) answers to the path; paths of any length.
+bool Exists(const String& path);
+// Whether the path names a folder; paths of any length.
+bool IsFolder(const String& path);
+// Creates one folder; raises EOSError when it cannot (its parent missing, or
+// the name taken).
+void MakeFolder(const String& path);
+// The pieces of text between separators; a piece after the last separator
+// only when it is not empty, so "a\nb\n" and "a\nb" both give a and b.
+std::vector<String> SplitLines(const String& text, const String& separator = L"\n");
 
 // Writes bytes to a file (created or truncated); raises EOSError on failure.
 void WriteFileBytes(const String& path, std::string_view bytes);

@@ -22,8 +22,6 @@ const char* WineGetVersion() {
   return proc ? proc() : nullptr;
 }
 
-bool Exists(const String& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 TEST(WineHostContract, NtdllExportsWineGetVersion) {
   const char* version = WineGetVersion();
   ASSERT_NE(version, nullptr);
@@ -36,10 +34,10 @@ TEST(WineHostContract, NtdllExportsWineGetVersion) {
 }
 
 TEST(WineHostContract, DriveZIsTheHostRoot) {
-  EXPECT_TRUE(Exists(L"Z:\\bin\\bash"));
-  EXPECT_TRUE(Exists(L"Z:\\bin\\sh"));
-  EXPECT_TRUE(Exists(L"Z:\\tmp"));
-  EXPECT_TRUE(Exists(L"Z:\\etc\\passwd"));
+  EXPECT_TRUE(OrnTest::Exists(L"Z:\\bin\\bash"));
+  EXPECT_TRUE(OrnTest::Exists(L"Z:\\bin\\sh"));
+  EXPECT_TRUE(OrnTest::Exists(L"Z:\\tmp"));
+  EXPECT_TRUE(OrnTest::Exists(L"Z:\\etc\\passwd"));
 }
 
 TEST(WineHostContract, PrefixFolderIsNamedInTheEnvironmentAndHoldsDriveC) {
@@ -53,7 +51,7 @@ TEST(WineHostContract, PrefixFolderIsNamedInTheEnvironmentAndHoldsDriveC) {
   OrnTest::TempFolder folder;
   ASSERT_EQ(folder.Path().substr(0, 3), L"C:\\");
   OrnTest::WriteFileBytes(folder / L"marker.txt", "x");
-  EXPECT_TRUE(Exists(dosPrefix + L"\\drive_c\\" + folder.Path().substr(3) + L"marker.txt"));
+  EXPECT_TRUE(OrnTest::Exists(dosPrefix + L"\\drive_c\\" + folder.Path().substr(3) + L"marker.txt"));
 }
 
 TEST(WineHostContract, RegistryKeyOfWineExistsUnderBothRoots) {

@@ -3,6 +3,7 @@
 #include "OrnLX/OrnLXVerUtils.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -60,12 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
 class StrToLXVersionRange : public ::testing::TestWithParam<const wchar_t*> {};
 
 TEST_P(StrToLXVersionRange, ComponentOutside16BitsRaisesRangeError) {
-  try {
-    StrToLXVersion(GetParam());
-    FAIL() << "no exception";
-  } catch (const Rtl::ERangeError& e) {
-    EXPECT_EQ(e.Message(), L"Range check error");
-  }
+  const OrnTest::Raised<Rtl::ERangeError> raised([&] { StrToLXVersion(GetParam()); });
+  EXPECT_EQ(raised.Message(), L"Range check error");
 }
 
 INSTANTIATE_TEST_SUITE_P(OutOfRange, StrToLXVersionRange,

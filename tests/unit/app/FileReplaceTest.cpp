@@ -9,6 +9,7 @@
 #include "runtime/Unique.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ using Rtl::String;
 String OwnTemporaryName(const String& path, unsigned attempt) {
   return path + L".~" + Rtl::IntToHex(::GetCurrentProcessId(), 8) + Rtl::IntToHex(attempt, 3) + L".tmp";
 }
-
-bool Exists(const String& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 TEST(SaveReplacingFile, CreatesAMissingFile) {
   OrnTest::TempFolder folder;
@@ -89,14 +88,12 @@ TEST(SaveReplacingFile, FolderThatTakesNoNewFileAndNoFileToWriteNamesTheTemporar
   const ImmutableFolder immutable(host);
   if (!immutable.Immutable()) GTEST_SKIP() << kNoImmutableFlag;
   Orn::TOrnStringList list{L"new"};
-  try {
+  const OrnTest::Raised<Rtl::EFCreateError> raised([&] {
     Launcher::SaveReplacingFile(list, path, Rtl::TEncoding::UTF8());
-    FAIL() << "no exception";
-  } catch (const Rtl::EFCreateError& e) {
-    EXPECT_EQ(e.Message(), L"Cannot create file \"" + OwnTemporaryName(path, 0) + L"\". " +
-                               Rtl::SysErrorMessage(ERROR_ACCESS_DENIED));
-  }
-  EXPECT_FALSE(Exists(path));
+  });
+  EXPECT_EQ(raised.Message(), L"Cannot create file \"" + OwnTemporaryName(path, 0) + L"\". " +
+                             Rtl::SysErrorMessage(ERROR_ACCESS_DENIED));
+  EXPECT_FALSE(OrnTest::Exists(path));
 }
 
 struct NameCase {
@@ -135,8 +132,8 @@ TEST(RemoveLeftoverTemporaryFiles, LeavesTheFileOfASaveStillRunning) {
 
   Launcher::RemoveLeftoverTemporaryFiles(path);
 
-  EXPECT_TRUE(Exists(running));
-  EXPECT_FALSE(Exists(leftover));
+  EXPECT_TRUE(OrnTest::Exists(running));
+  EXPECT_FALSE(OrnTest::Exists(leftover));
   EXPECT_EQ(OrnTest::ReadFileBytes(path), "plist");
 }
 

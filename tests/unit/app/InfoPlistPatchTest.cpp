@@ -7,6 +7,7 @@
 #include "runtime/Unique.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -194,14 +195,12 @@ TEST(InfoPlistPatchFailures, FailureInTheMiddleOfTheSaveLeavesTheFileAsItWas) {
   OrnTest::WriteFileBytes(plist, original);
   OrnTest::MakeFileOld(plist);
   const std::uint64_t before = OrnTest::LastWriteTime(plist);
-  try {
+  const OrnTest::Raised<Rtl::EOSError> raised([&] {
     Launcher::PatchInfoPlist(kOnC, plist, [](Rtl::TStream& file) -> std::unique_ptr<Rtl::TStream> {
       return std::make_unique<TFailingStream>(file, 60);
     });
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_DISK_FULL));
-  }
+  });
+  EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_DISK_FULL));
   EXPECT_EQ(OrnTest::ReadFileBytes(plist), original);
   EXPECT_EQ(OrnTest::LastWriteTime(plist), before);
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<String>{L"Info.plist"}) << "no temporary file left";
@@ -213,13 +212,9 @@ TEST(InfoPlistPatchFailures, ReadOnlyFileRaisesCreateErrorAndStaysAsItWas) {
   const std::string original = Plist("\t" + kPlaceholder, "\n");
   OrnTest::WriteFileBytes(plist, original);
   ASSERT_TRUE(::SetFileAttributesW(plist.c_str(), FILE_ATTRIBUTE_READONLY));
-  try {
-    Launcher::PatchInfoPlist(kOnC, plist);
-    FAIL() << "no exception";
-  } catch (const Rtl::EFCreateError& e) {
-    EXPECT_EQ(e.Message(), L"Cannot create file \"" + Orn::ExpandFileNameLong(plist) + L"\". " +
-                               Rtl::SysErrorMessage(ERROR_ACCESS_DENIED));
-  }
+  const OrnTest::Raised<Rtl::EFCreateError> raised([&] { Launcher::PatchInfoPlist(kOnC, plist); });
+  EXPECT_EQ(raised.Message(), L"Cannot create file \"" + Orn::ExpandFileNameLong(plist) + L"\". " +
+                             Rtl::SysErrorMessage(ERROR_ACCESS_DENIED));
   EXPECT_EQ(OrnTest::ReadFileBytes(plist), original);
   EXPECT_EQ(::GetFileAttributesW(plist.c_str()) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<String>{L"Info.plist"}) << "no temporary file left";

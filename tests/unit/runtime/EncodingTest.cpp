@@ -7,6 +7,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/TextConvert.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -84,13 +85,9 @@ TEST(EncodingDecoding, OddTrailingUtf16ByteDecodesToNothing) {
 TEST(EncodingDecoding, ConversionThatProducesNothingRaisesTheOSError) {
   // No system knows code page 5; the conversion fails and produces nothing.
   const std::unique_ptr<TEncoding> unknown = TEncoding::GetEncoding(5);
-  try {
-    unknown->GetString(B("abc"));
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_NE(e.ErrorCode(), 0u);
-    EXPECT_EQ(e.Message().rfind(L"System Error.  Code: ", 0), 0u) << Rtl::WideToUtf8(e.Message());
-  }
+  const OrnTest::Raised<Rtl::EOSError> raised([&] { unknown->GetString(B("abc")); });
+  EXPECT_NE(raised.ErrorCode(), 0u);
+  EXPECT_EQ(raised.Message().rfind(L"System Error.  Code: ", 0), 0u) << Rtl::WideToUtf8(raised.Message());
   EXPECT_EQ(unknown->GetString(Bytes()), L"");
 }
 

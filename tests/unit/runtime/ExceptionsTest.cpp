@@ -7,6 +7,7 @@
 #include "core/OrnSysUtils/Exceptions.h"
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -30,23 +31,15 @@ TEST(OSError, CodeWithTheHighBitSetPrintsSigned) {
 }
 
 TEST(OSError, CodeZeroSaysTheCallFailed) {
-  try {
-    Rtl::RaiseLastOSError(0);
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.Message(), L"A call to an OS function failed");
-    EXPECT_EQ(e.ErrorCode(), 0u);
-  }
+  const OrnTest::Raised<Rtl::EOSError> raised([&] { Rtl::RaiseLastOSError(0); });
+  EXPECT_EQ(raised.Message(), L"A call to an OS function failed");
+  EXPECT_EQ(raised.ErrorCode(), 0u);
 }
 
 TEST(OSError, RaiseLastOSErrorReadsTheThreadsLastError) {
   ::SetLastError(ERROR_ACCESS_DENIED);
-  try {
-    Rtl::RaiseLastOSError();
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  }
+  const OrnTest::Raised<Rtl::EOSError> raised([&] { Rtl::RaiseLastOSError(); });
+  EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 TEST(ExceptionClasses, NameThemselvesAndCatchAsTheirBase) {
@@ -64,13 +57,9 @@ TEST(ExceptionClasses, NameThemselvesAndCatchAsTheirBase) {
       {[] { throw Orn::ETimeoutException(L"m"); }, L"ETimeoutException"},
   };
   for (const Case& c : cases) {
-    try {
-      c.raise();
-      FAIL() << "no exception";
-    } catch (const Rtl::Exception& e) {
-      EXPECT_STREQ(e.ClassName(), c.className);
-      EXPECT_EQ(e.Message(), L"m");
-    }
+    const OrnTest::Raised<Rtl::Exception> raised([&] { c.raise(); });
+    EXPECT_STREQ(raised.ClassName(), c.className);
+    EXPECT_EQ(raised.Message(), L"m");
   }
   EXPECT_THROW(throw Orn::ETimeoutException(L"t"), Rtl::EMonitorLockException);
   EXPECT_THROW(throw Rtl::EArgumentNilException(L"n"), Rtl::EArgumentException);
@@ -82,7 +71,7 @@ TEST(ExceptionClasses, WhatGivesClassAndMessageInUtf8) {
 }
 
 TEST(ExceptionClasses, InnerExceptionIsKept) {
-  try {
+  const OrnTest::Raised<Rtl::Exception> raised([] {
     try {
       throw Rtl::EConvertError(L"inner");
     } catch (...) {
@@ -90,30 +79,19 @@ TEST(ExceptionClasses, InnerExceptionIsKept) {
       outer.SetInnerException(std::current_exception());
       throw outer;
     }
-  } catch (const Rtl::Exception& e) {
-    ASSERT_TRUE(e.InnerException());
-    try {
-      std::rethrow_exception(e.InnerException());
-    } catch (const Rtl::EConvertError& inner) {
-      EXPECT_EQ(inner.Message(), L"inner");
-    }
-  }
+  });
+  EXPECT_EQ(raised.Message(), L"outer");
+  EXPECT_EQ(raised.Inner(), L"EConvertError: inner");
 }
 
 TEST(Assertions, NameTheUnitAndLine) {
-  try {
-    RTL_ASSERT(1 + 1 == 3, L"lib\\OrnLX\\OrnLXRegistry");
-    FAIL() << "no exception";
-  } catch (const Rtl::EAssertionFailed& e) {
-    const Rtl::String expected = L"Assertion failure (lib\\OrnLX\\OrnLXRegistry, line " + std::to_wstring(__LINE__ - 3) + L")";
-    EXPECT_EQ(e.Message(), expected);
-  }
-  try {
+  const int line = __LINE__ + 1;
+  const OrnTest::Raised<Rtl::EAssertionFailed> plain([&] { RTL_ASSERT(1 + 1 == 3, L"lib\\OrnLX\\OrnLXRegistry"); });
+  EXPECT_EQ(plain.Message(), L"Assertion failure (lib\\OrnLX\\OrnLXRegistry, line " + std::to_wstring(line) + L")");
+  const OrnTest::Raised<Rtl::EAssertionFailed> worded([&] {
     RTL_ASSERT_MSG(false, L"Internal Error: Can only run under Wine.", L"lib\\OrnLX\\OrnLXUtils");
-    FAIL() << "no exception";
-  } catch (const Rtl::EAssertionFailed& e) {
-    EXPECT_EQ(e.Message().rfind(L"Internal Error: Can only run under Wine. (lib\\OrnLX\\OrnLXUtils, line ", 0), 0u);
-  }
+  });
+  EXPECT_EQ(worded.Message().rfind(L"Internal Error: Can only run under Wine. (lib\\OrnLX\\OrnLXUtils, line ", 0), 0u);
 }
 
 // Stack-information hooks as a diagnostics unit would install them.

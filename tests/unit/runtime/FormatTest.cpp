@@ -3,6 +3,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "runtime/TextConvert.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -68,18 +69,10 @@ TEST(FormatPointer, UsesTheFullPointerWidth) {
 }
 
 TEST(FormatErrors, RaiseConvertErrorNamingTheFormat) {
-  try {
-    Format(L"%d", {L"text"});
-    FAIL() << "no exception";
-  } catch (const Rtl::EConvertError& e) {
-    EXPECT_EQ(e.Message(), L"Format '%d' invalid or incompatible with argument");
-  }
-  try {
-    Format(L"%s %s", {L"one"});
-    FAIL() << "no exception";
-  } catch (const Rtl::EConvertError& e) {
-    EXPECT_EQ(e.Message(), L"No argument for format '%s %s'");
-  }
+  EXPECT_EQ(OrnTest::RaisedMessage<Rtl::EConvertError>([] { Format(L"%d", {L"text"}); }),
+            L"Format '%d' invalid or incompatible with argument");
+  EXPECT_EQ(OrnTest::RaisedMessage<Rtl::EConvertError>([] { Format(L"%s %s", {L"one"}); }),
+            L"No argument for format '%s %s'");
   EXPECT_THROW(Format(L"%q", {1}), Rtl::EConvertError);
   EXPECT_THROW(Format(L"abc%", {}), Rtl::EConvertError);
 }

@@ -8,6 +8,7 @@
 #include "runtime/Win32Text.h"
 #include "runtime/Unique.h"
 #include "support/TestFolders.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -35,23 +36,15 @@ TEST(FileStream, CreatesWritesAndReadsBack) {
 TEST(FileStream, MissingFileRaisesOpenErrorWithFullPathAndSystemText) {
   OrnTest::TempFolder folder;
   const String path = folder / L"missing.txt";
-  try {
-    Rtl::TFileStream stream(path, Rtl::fmOpenRead);
-    FAIL() << "no exception";
-  } catch (const Rtl::EFOpenError& e) {
-    EXPECT_EQ(e.Message(), L"Cannot open file \"" + FullPath(path) + L"\". " + Rtl::SysErrorMessage(2));
-  }
+  const OrnTest::Raised<Rtl::EFOpenError> raised([&] { Rtl::TFileStream stream(path, Rtl::fmOpenRead); });
+  EXPECT_EQ(raised.Message(), L"Cannot open file \"" + FullPath(path) + L"\". " + Rtl::SysErrorMessage(2));
 }
 
 TEST(FileStream, CreateInMissingFolderRaisesCreateError) {
   OrnTest::TempFolder folder;
   const String path = folder / L"no\\such\\file.txt";
-  try {
-    Rtl::TFileStream stream(path, Rtl::fmCreate);
-    FAIL() << "no exception";
-  } catch (const Rtl::EFCreateError& e) {
-    EXPECT_EQ(e.Message(), L"Cannot create file \"" + FullPath(path) + L"\". " + Rtl::SysErrorMessage(3));
-  }
+  const OrnTest::Raised<Rtl::EFCreateError> raised([&] { Rtl::TFileStream stream(path, Rtl::fmCreate); });
+  EXPECT_EQ(raised.Message(), L"Cannot create file \"" + FullPath(path) + L"\". " + Rtl::SysErrorMessage(3));
 }
 
 TEST(FileStream, CreateNewRefusesAnExistingFile) {
@@ -80,12 +73,8 @@ TEST(HandleStream, FailedReadRaisesTheOSError) {
   ASSERT_TRUE(handle.valid());
   Rtl::THandleStream stream(handle.get());
   char buffer[4];
-  try {
-    stream.Read(buffer, 4);
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  }
+  const OrnTest::Raised<Rtl::EOSError> raised([&] { stream.Read(buffer, 4); });
+  EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/SizedText.h"
 #include "support/TestEnvironment.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -90,12 +91,8 @@ TEST(SizedText, FailureKeepsTheCallsErrorOrRaisesIt) {
   EXPECT_FALSE(Rtl::TryReadSizedText(failing, text));
   EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));
   EXPECT_EQ(text, L"unchanged");
-  try {
-    Rtl::ReadSizedText(failing);
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));
-  }
+  const OrnTest::Raised<Rtl::EOSError> raised([&] { Rtl::ReadSizedText(failing); });
+  EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));
 }
 
 // The real calls, each made to outgrow the first buffer.

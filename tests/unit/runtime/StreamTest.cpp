@@ -5,6 +5,7 @@
 
 #include "runtime/Exceptions.h"
 #include "runtime/Stream.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -32,12 +33,8 @@ TEST(StreamBuffers, ShortReadRaisesStreamReadError) {
   stream.WriteBuffer("abc", 3);
   stream.SetPosition(0);
   char buffer[4];
-  try {
-    stream.ReadBuffer(buffer, 4);
-    FAIL() << "no exception";
-  } catch (const Rtl::EReadError& e) {
-    EXPECT_EQ(e.Message(), L"Stream read error");
-  }
+  const OrnTest::Raised<Rtl::EReadError> raised([&] { stream.ReadBuffer(buffer, 4); });
+  EXPECT_EQ(raised.Message(), L"Stream read error");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
 #include "support/TestCRC32.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -43,25 +44,17 @@ TEST(CRC32SelfTest, WrongTableStopsBeforeTheStringCheck) {
   std::vector<std::uint8_t> tableBytes(sizeof corrupted);
   std::memcpy(tableBytes.data(), corrupted.data(), tableBytes.size());
   gStringRoutineCalls = 0;
-  try {
-    Orn::OrnLXCRC32::SelfTest(corrupted, &CountedStrCRC32);
-    FAIL() << "no exception";
-  } catch (const Rtl::Exception& e) {
-    EXPECT_STREQ(e.ClassName(), L"Exception");
-    EXPECT_EQ(Rtl::WideToUtf8(e.Message()),
-              "CRC32 Table CRC32 is " + Hex8(BitwiseCRC32(tableBytes)) + ", expecting $6FCF9E13");
-  }
+  const OrnTest::Raised<Rtl::Exception> raised([&] { Orn::OrnLXCRC32::SelfTest(corrupted, &CountedStrCRC32); });
+  EXPECT_STREQ(raised.ClassName(), L"Exception");
+  EXPECT_EQ(Rtl::WideToUtf8(raised.Message()),
+            "CRC32 Table CRC32 is " + Hex8(BitwiseCRC32(tableBytes)) + ", expecting $6FCF9E13");
   EXPECT_EQ(gStringRoutineCalls, 0);
 }
 
 TEST(CRC32SelfTest, WrongStringResultRaisesWithADollarSign) {
-  try {
-    Orn::OrnLXCRC32::SelfTest(CRC32Table, &WrongStringCRC);
-    FAIL() << "no exception";
-  } catch (const Rtl::Exception& e) {
-    EXPECT_STREQ(e.ClassName(), L"Exception");
-    EXPECT_EQ(e.Message(), L"CRC32 of test string is $0000ABCD, expecting $29492415");
-  }
+  const OrnTest::Raised<Rtl::Exception> raised([&] { Orn::OrnLXCRC32::SelfTest(CRC32Table, &WrongStringCRC); });
+  EXPECT_STREQ(raised.ClassName(), L"Exception");
+  EXPECT_EQ(raised.Message(), L"CRC32 of test string is $0000ABCD, expecting $29492415");
 }
 
 }  // namespace

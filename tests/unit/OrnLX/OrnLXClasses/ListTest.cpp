@@ -10,6 +10,7 @@
 
 #include "OrnLX/OrnLXClasses.h"
 #include "runtime/TextConvert.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -286,13 +287,9 @@ class OrnListForbiddenWhenSorted : public ::testing::TestWithParam<ForbiddenCase
 TEST_P(OrnListForbiddenWhenSorted, RaisesInSortedModeAndWorksOtherwise) {
   IntList sorted;
   FillSorted(sorted, {1, 2, 3});
-  try {
-    GetParam().operation(sorted);
-    FAIL() << "no exception";
-  } catch (const Rtl::Exception& e) {
-    EXPECT_STREQ(e.ClassName(), GetParam().className);
-    EXPECT_EQ(e.Message(), GetParam().message);
-  }
+  const OrnTest::Raised<Rtl::Exception> raised([&] { GetParam().operation(sorted); });
+  EXPECT_STREQ(raised.ClassName(), GetParam().className);
+  EXPECT_EQ(raised.Message(), GetParam().message);
   EXPECT_EQ(sorted.ToArray(), (Ints{1, 2, 3}));
 
   IntList unsorted(Ints{1, 2, 3});
@@ -333,12 +330,8 @@ class OrnListIndexOutOfRange : public ::testing::TestWithParam<OutOfRangeCase> {
 
 TEST_P(OrnListIndexOutOfRange, RaisesArgumentOutOfRange) {
   IntList list(Ints{1, 2, 3});
-  try {
-    GetParam().operation(list);
-    FAIL() << "no exception";
-  } catch (const Rtl::EArgumentOutOfRangeException& e) {
-    EXPECT_EQ(e.Message(), L"Argument out of range");
-  }
+  const OrnTest::Raised<Rtl::EArgumentOutOfRangeException> raised([&] { GetParam().operation(list); });
+  EXPECT_EQ(raised.Message(), L"Argument out of range");
   EXPECT_EQ(list.ToArray(), (Ints{1, 2, 3}));
 }
 
@@ -494,12 +487,10 @@ class OrnListGetRangeNegative : public ::testing::TestWithParam<RangeErrorCase> 
 
 TEST_P(OrnListGetRangeNegative, RaisesInternalErrorIndexFirst) {
   const IntList list(Ints{10, 20, 30});
-  try {
+  const OrnTest::Raised<Orn::EOrnInternalError> raised([&] {
     (void)list.GetRange(GetParam().index, GetParam().count);
-    FAIL() << "no exception";
-  } catch (const Orn::EOrnInternalError& e) {
-    EXPECT_EQ(e.Message(), GetParam().message);
-  }
+  });
+  EXPECT_EQ(raised.Message(), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, OrnListGetRangeNegative,

@@ -248,17 +248,6 @@ struct TChildReports {
   std::vector<std::vector<String>> Reports;  // oldest first, each as its lines
 };
 
-std::vector<String> Lines(const String& text) {
-  std::vector<String> lines;
-  std::size_t start = 0;
-  for (std::size_t at = text.find(L"\r\n"); at != String::npos; at = text.find(L"\r\n", start)) {
-    lines.push_back(text.substr(start, at - start));
-    start = at + 2;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
-}
-
 // Runs the scenario in a child (the program at exePath) and reads its logs.
 TChildReports RunScenario(const String& scenario, const String& exePath = OrnTest::TestExePath()) {
   const OrnTest::TempFolder data;
@@ -282,7 +271,7 @@ TChildReports RunScenario(const String& scenario, const String& exePath = OrnTes
   for (const String& name : names) {
     const std::string bytes = OrnTest::ReadFileBytes(logs + name);
     const String text(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / sizeof(wchar_t));
-    result.Reports.push_back(Lines(text));
+    result.Reports.push_back(OrnTest::SplitLines(text, L"\r\n"));
   }
   return result;
 }

@@ -13,11 +13,9 @@ namespace {
 
 using Orn::String;
 
-void MakeFolder(const String& path) { ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr)) << ::GetLastError(); }
-
 void MakeBundle(const String& path) {
-  MakeFolder(path);
-  MakeFolder(path + L"\\Contents");
+  OrnTest::MakeFolder(path);
+  OrnTest::MakeFolder(path + L"\\Contents");
   OrnTest::WriteFileBytes(path + L"\\Contents\\Info.plist", "<plist/>");
 }
 
@@ -46,16 +44,16 @@ INSTANTIATE_TEST_SUITE_P(
         BundleCase{"UpperCaseSuffix", [](const String& f) { MakeBundle(f + L"X.APP"); }, L"X.APP", true},
         BundleCase{"NoInfoPlist",
                    [](const String& f) {
-                     MakeFolder(f + L"X.app");
-                     MakeFolder(f + L"X.app\\Contents");
+                     OrnTest::MakeFolder(f + L"X.app");
+                     OrnTest::MakeFolder(f + L"X.app\\Contents");
                    },
                    L"X.app", false},
-        BundleCase{"NoContents", [](const String& f) { MakeFolder(f + L"X.app"); }, L"X.app", false},
+        BundleCase{"NoContents", [](const String& f) { OrnTest::MakeFolder(f + L"X.app"); }, L"X.app", false},
         BundleCase{"InfoPlistIsAFolder",
                    [](const String& f) {
-                     MakeFolder(f + L"X.app");
-                     MakeFolder(f + L"X.app\\Contents");
-                     MakeFolder(f + L"X.app\\Contents\\Info.plist");
+                     OrnTest::MakeFolder(f + L"X.app");
+                     OrnTest::MakeFolder(f + L"X.app\\Contents");
+                     OrnTest::MakeFolder(f + L"X.app\\Contents\\Info.plist");
                    },
                    L"X.app", false},
         BundleCase{"FileNamedLikeABundle", [](const String& f) { OrnTest::WriteFileBytes(f + L"X.app", "x"); },

@@ -120,30 +120,19 @@ TEST(Check, TrueConditionDoesNothing) {
 }
 
 TEST(Check, FalseConditionRaisesTheBaseClassWithTheTextAsGiven) {
-  try {
-    Orn::Check(false, L"Internal Error: Can only run script under Wine.");
-    FAIL() << "no exception";
-  } catch (const Rtl::Exception& e) {
-    EXPECT_STREQ(e.ClassName(), L"Exception");
-    EXPECT_EQ(e.Message(), L"Internal Error: Can only run script under Wine.");
-  }
-  try {
-    Orn::Check(false, L"");
-    FAIL() << "no exception";
-  } catch (const Rtl::Exception& e) {
-    EXPECT_STREQ(e.ClassName(), L"Exception");
-    EXPECT_EQ(e.Message(), L"");
+  for (const Rtl::String message : {L"Internal Error: Can only run script under Wine.", L""}) {
+    const OrnTest::Raised<Rtl::Exception> raised([&] { Orn::Check(false, message); });
+    EXPECT_STREQ(raised.ClassName(), L"Exception");
+    EXPECT_EQ(raised.Message(), message);
   }
 }
 
 TEST(Check, CheckFmtFormatsTheMessage) {
-  try {
+  const OrnTest::Raised<Rtl::Exception> raised([&] {
     Orn::CheckFmt(false, L"Internal Error: Expected dos path (%s) to be longer.", {L"Z:"});
-    FAIL() << "no exception";
-  } catch (const Rtl::Exception& e) {
-    EXPECT_STREQ(e.ClassName(), L"Exception");
-    EXPECT_EQ(e.Message(), L"Internal Error: Expected dos path (Z:) to be longer.");
-  }
+  });
+  EXPECT_STREQ(raised.ClassName(), L"Exception");
+  EXPECT_EQ(raised.Message(), L"Internal Error: Expected dos path (Z:) to be longer.");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
+#include "support/TestOutsideWine.h"
+#include "support/TestRaised.h"
 #include "support/TestRegistryRedirect.h"
 
 namespace {
@@ -44,26 +46,23 @@ TEST_F(ExistenceChecks, LinksAreFollowed) {
   OrnTest::MakeHostSymlink(FFolder.Path(), L"gone.txt", L"danglinglink");
   EXPECT_NO_THROW(Orn::ForceFileExists(FFolder / L"filelink", TForceMessageType::fmInternal));
   EXPECT_NO_THROW(Orn::ForceDirectoryExists(FFolder / L"dirlink", TForceMessageType::fmInternal));
-  try {
+  // A link to a missing file counts as missing.
+  const OrnTest::Raised<EExtraInfoException> raised([&] {
     Orn::ForceFileExists(FFolder / L"danglinglink", TForceMessageType::fmInternal);
-    FAIL() << "a link to a missing file counts as missing";
-  } catch (const EExtraInfoException& e) {
-    EXPECT_EQ(e.Message(), L"Internal Error: File does not exist: " + (FFolder / L"danglinglink"));
-    EXPECT_EQ(e.ExtraInfo(), Report(FFolder / L"danglinglink"));
-  }
+  });
+  EXPECT_EQ(raised.Message(), L"Internal Error: File does not exist: " + (FFolder / L"danglinglink"));
+  EXPECT_EQ(raised.ExtraInfo(), Report(FFolder / L"danglinglink"));
 }
 
 TEST_F(ExistenceChecks, MissingFileInternalWordingCarriesTheExistenceReport) {
   // The path is named exactly as passed, forward slash and all.
   const String path = FFolder / L"sub/missing.txt";
-  try {
+  const OrnTest::Raised<EExtraInfoException> raised([&] {
     Orn::ForceFileExists(path, TForceMessageType::fmInternal);
-    FAIL() << "no exception";
-  } catch (const EExtraInfoException& e) {
-    EXPECT_EQ(e.Message(), L"Internal Error: File does not exist: " + path);
-    EXPECT_EQ(e.ExtraInfo(), Report(path));
-    EXPECT_NE(e.ExtraInfo().find(L"\r\n"), String::npos) << "a report of several lines";
-  }
+  });
+  EXPECT_EQ(raised.Message(), L"Internal Error: File does not exist: " + path);
+  EXPECT_EQ(raised.ExtraInfo(), Report(path));
+  EXPECT_NE(raised.ExtraInfo().find(L"\r\n"), String::npos) << "a report of several lines";
 }
 
 TEST_F(ExistenceChecks, FolderIsNotAFileAndFileIsNotAFolder) {
@@ -74,25 +73,19 @@ TEST_F(ExistenceChecks, FolderIsNotAFileAndFileIsNotAFolder) {
 
 TEST_F(ExistenceChecks, MissingFolderInternalWordingHasNoDiagnosticsNorSeparator) {
   const String path = FFolder / L"missing";
-  try {
+  // Not the class with diagnostics, and none attached.
+  const OrnTest::Raised<EOrnInternalError> raised([&] {
     Orn::ForceDirectoryExists(path, TForceMessageType::fmInternal);
-    FAIL() << "no exception";
-  } catch (const EExtraInfoException&) {
-    FAIL() << "a missing folder carries no diagnostics";
-  } catch (const EOrnInternalError& e) {
-    EXPECT_EQ(e.Message(), L"Internal Error: Directory does not exist: " + path);
-  }
+  });
+  EXPECT_EQ(raised.ClassAndMessage(), L"EOrnInternalError: Internal Error: Directory does not exist: " + path);
+  EXPECT_EQ(raised.ExtraInfo(), L"");
 }
 
 TEST_F(ExistenceChecks, UnknownMessageTypeIsReportedAsUnexpected) {
   const auto unknown = static_cast<TForceMessageType>(2);
   for (auto check : {&Orn::ForceFileExists, &Orn::ForceDirectoryExists}) {
-    try {
-      check(FFolder / L"missing", unknown);
-      FAIL() << "no exception";
-    } catch (const EOrnInternalError& e) {
-      EXPECT_EQ(e.Message(), L"Internal Error: Unexpected TForceMessageType: 2 (above maximum of 1)");
-    }
+    const OrnTest::Raised<EOrnInternalError> raised([&] { check(FFolder / L"missing", unknown); });
+    EXPECT_EQ(raised.Message(), L"Internal Error: Unexpected TForceMessageType: 2 (above maximum of 1)");
   }
   // An existing entry passes whatever the wording.
   EXPECT_NO_THROW(Orn::ForceDirectoryExists(FFolder.Path(), unknown));
@@ -102,21 +95,15 @@ TEST_F(ExistenceChecks, UnknownMessageTypeIsReportedAsUnexpected) {
 TEST(ExistenceChecksUnderWine, UserWordingShowsTheNativePath) {
   OrnTest::HostTempFolder folder;
   const String file = folder.DosPath() + L"missing.txt";
-  try {
-    Orn::ForceFileExists(file, TForceMessageType::fmUser);
-    FAIL() << "no exception";
-  } catch (const EExtraInfoException& e) {
-    EXPECT_EQ(e.Message(), L"File \"" + folder.NativePath() + L"missing.txt\" doesn't exist.");
-    EXPECT_EQ(e.ExtraInfo(), Report(file));
-  }
+  const OrnTest::Raised<EExtraInfoException> raised([&] { Orn::ForceFileExists(file, TForceMessageType::fmUser); });
+  EXPECT_EQ(raised.Message(), L"File \"" + folder.NativePath() + L"missing.txt\" doesn't exist.");
+  EXPECT_EQ(raised.ExtraInfo(), Report(file));
   for (const String& missing : {folder.DosPath() + L"missing", folder.DosPath() + L"missing\\"}) {
-    try {
+    const OrnTest::Raised<Rtl::Exception> raised([&] {
       Orn::ForceDirectoryExists(missing, TForceMessageType::fmUser);
-      FAIL() << "no exception";
-    } catch (const Rtl::Exception& e) {
-      EXPECT_STREQ(e.ClassName(), L"Exception");
-      EXPECT_EQ(e.Message(), L"Directory \"" + folder.NativePath() + L"missing/\" doesn't exist.");
-    }
+    });
+    EXPECT_STREQ(raised.ClassName(), L"Exception");
+    EXPECT_EQ(raised.Message(), L"Directory \"" + folder.NativePath() + L"missing/\" doesn't exist.");
   }
 }
 
@@ -137,13 +124,7 @@ ORN_TEST_CHILD(UserWordingOutsideWine) {
 }
 
 String UserWordingOutsideWine(const String& kind, const String& path) {
-  OrnTest::RedirectedRegistry registry;
-  registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", L"False");
-  const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
-  const OrnTest::ProcessResult result =
-      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"UserWordingOutsideWine", {kind, path}));
-  EXPECT_EQ(result.exitCode, 0u) << result.output;
-  return Rtl::Utf8ToWide(result.output);
+  return OrnTest::RunChildOutsideWine(L"UserWordingOutsideWine", {kind, path});
 }
 
 TEST_F(ExistenceChecks, UserWordingOutsideWineShowsThePathAsPassed) {

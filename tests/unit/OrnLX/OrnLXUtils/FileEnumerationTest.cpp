@@ -11,12 +11,11 @@
 #include "runtime/WinApi.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
+#include "support/TestRaised.h"
 
 namespace {
 
 using Orn::String;
-
-void MakeFolder(const String& path) { ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr)) << ::GetLastError(); }
 
 void SetAttributes(const String& path, DWORD attributes) {
   ASSERT_TRUE(::SetFileAttributesW(path.c_str(), attributes)) << ::GetLastError();
@@ -36,7 +35,7 @@ class FolderWalk : public ::testing::Test {
     for (const wchar_t* name : {L"a", L"b", L"h", L"s"}) OrnTest::WriteFileBytes(X + name, "x");
     SetAttributes(X + L"h", FILE_ATTRIBUTE_HIDDEN);
     SetAttributes(X + L"s", FILE_ATTRIBUTE_SYSTEM);
-    for (const wchar_t* name : {L"fa", L"fa\\fb", L"fc", L"hidden", L"system"}) MakeFolder(X + name);
+    for (const wchar_t* name : {L"fa", L"fa\\fb", L"fc", L"hidden", L"system"}) OrnTest::MakeFolder(X + name);
     SetAttributes(X + L"hidden", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
     SetAttributes(X + L"system", FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
     OrnTest::WriteFileBytes(X + L"fa\\c", "x");
@@ -141,13 +140,9 @@ TEST(FolderWalkStart, AMissingFolderRaisesTheUserWordedError) {
   Orn::TOrnStringList list;
   for (const auto& walk : {+[](const String& f, Rtl::TStringList& l) { Orn::ListFiles(f, l, L"*.*"); },
                            +[](const String& f, Rtl::TStringList& l) { Orn::ListFolders(f, l); }}) {
-    try {
-      walk(folder.DosPath() + L"missing", list);
-      ADD_FAILURE() << "no exception";
-    } catch (const Rtl::Exception& e) {
-      EXPECT_STREQ(e.ClassName(), L"Exception");
-      EXPECT_EQ(e.Message(), L"Directory \"" + folder.NativePath() + L"missing/\" doesn't exist.");
-    }
+    const OrnTest::Raised<Rtl::Exception> raised([&] { walk(folder.DosPath() + L"missing", list); });
+    EXPECT_STREQ(raised.ClassName(), L"Exception");
+    EXPECT_EQ(raised.Message(), L"Directory \"" + folder.NativePath() + L"missing/\" doesn't exist.");
   }
 }
 
@@ -166,7 +161,7 @@ TEST(FolderWalkBundles, SkippedBundlesAreNeitherListedNorEntered) {
   OrnTest::TempFolder folder;
   const String x = folder.Path();
   for (const wchar_t* name : {L"X.app", L"X.app\\Contents", L"X.app\\Contents\\Inner", L"Y.app", L"Y.app\\Contents"})
-    MakeFolder(x + name);
+    OrnTest::MakeFolder(x + name);
   OrnTest::WriteFileBytes(x + L"X.app\\Contents\\Info.plist", "<plist/>");
   OrnTest::WriteFileBytes(x + L"Z.app", "a file");
 
@@ -230,11 +225,11 @@ TEST(IsSubFolderEntry, OnlyRealSubFolders) {
 class FolderWalkLinks : public ::testing::Test {
  protected:
   void SetUp() override {
-    MakeFolder(Folder / L"walked");
-    MakeFolder(Folder / L"outside");
+    OrnTest::MakeFolder(Folder / L"walked");
+    OrnTest::MakeFolder(Folder / L"outside");
     OrnTest::WriteFileBytes(Folder / L"outside\\o.txt", "o");
     OrnTest::WriteFileBytes(Folder / L"walked\\own.txt", "w");
-    MakeFolder(Folder / L"walked\\sub");
+    OrnTest::MakeFolder(Folder / L"walked\\sub");
     OrnTest::MakeHostSymlink(Folder / L"walked", L"../outside", L"folder-link");
     OrnTest::MakeHostSymlink(Folder / L"walked\\sub", L"../../outside/o.txt", L"file-link.txt");
   }

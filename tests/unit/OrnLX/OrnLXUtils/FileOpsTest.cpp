@@ -15,6 +15,7 @@
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
 #include "support/TestRaiseObserver.h"
+#include "support/TestRaised.h"
 
 // After runtime/WinApi.h.
 #include <shellapi.h>
@@ -22,27 +23,11 @@
 namespace {
 
 using Orn::String;
+using OrnTest::RaisedClassAndMessage;
 
 const String kTwoLineBreaks = L"\r\n\r\n";
 
-bool Exists(const String& path) {
-  return ::GetFileAttributesW((L"\\\\?\\" + path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 DWORD Attributes(const String& path) { return ::GetFileAttributesW((L"\\\\?\\" + path).c_str()); }
-
-void MakeFolder(const String& path) { ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr)) << ::GetLastError(); }
-
-// Runs f and answers "ClassName: Message" of the Rtl::Exception it raised, or "no exception".
-template <typename F>
-String RaisedMessage(F&& f) {
-  try {
-    f();
-  } catch (const Rtl::Exception& e) {
-    return String(e.ClassName()) + L": " + e.Message();
-  }
-  return L"no exception";
-}
 
 String OSErrorText(DWORD code) { return Rtl::MakeOSError(code).Message(); }
 
@@ -55,7 +40,7 @@ TEST(ForceFolder, CreatesEveryMissingLevel) {
   EXPECT_TRUE(Attributes(deep) & FILE_ATTRIBUTE_DIRECTORY);
   // Existing: nothing to do, nothing raised.
   Orn::ForceFolder(deep + L"\\");
-  EXPECT_TRUE(Exists(deep));
+  EXPECT_TRUE(OrnTest::Exists(deep));
 }
 
 TEST(ForceFolder, ReachesBeyondTheClassicPathLength) {
@@ -70,11 +55,11 @@ TEST(ForceFolder, BelowAFileRaisesTheShortMessage) {
   OrnTest::TempFolder folder;
   OrnTest::WriteFileBytes(folder / L"file", "x");
   const String path = folder / L"file\\sub";
-  EXPECT_EQ(RaisedMessage([&] { Orn::ForceFolder(path); }), L"EOrnGeneralError: Could not create \"" + path + L"\"");
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::ForceFolder(path); }), L"EOrnGeneralError: Could not create \"" + path + L"\"");
 }
 
 TEST(ForceFolder, AnErrorWhileCreatingFollowsTwoLineBreaks) {
-  EXPECT_EQ(RaisedMessage([] { Orn::ForceFolder(L""); }),
+  EXPECT_EQ(RaisedClassAndMessage([] { Orn::ForceFolder(L""); }),
             L"Exception: Could not create \"\"" + kTwoLineBreaks + L"Unable to create directory");
 }
 
@@ -89,8 +74,8 @@ TEST(DeleteFileForced, DeletesPlainAndReadOnlyFiles) {
   ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
   Orn::DeleteFileForced(plain);
   Orn::DeleteFileForced(readOnly);
-  EXPECT_FALSE(Exists(plain));
-  EXPECT_FALSE(Exists(readOnly));
+  EXPECT_FALSE(OrnTest::Exists(plain));
+  EXPECT_FALSE(OrnTest::Exists(readOnly));
 }
 
 TEST(DeleteFileForced, AFileInUseRaisesWithTheSystemsMessage) {
@@ -98,26 +83,18 @@ TEST(DeleteFileForced, AFileInUseRaisesWithTheSystemsMessage) {
   const String path = folder / L"held.txt";
   OrnTest::WriteFileBytes(path, "x");
   OrnTest::FileHeldByChild holder(path);
-  try {
-    Orn::DeleteFileForced(path);
-    FAIL() << "no exception";
-  } catch (const Rtl::Exception& e) {
-    EXPECT_STREQ(e.ClassName(), L"Exception");
-    EXPECT_EQ(e.Message(), L"Could not delete \"" + path + L"\"" + kTwoLineBreaks + OSErrorText(ERROR_SHARING_VIOLATION));
-    // The system error rides along with its code.
-    try {
-      std::rethrow_exception(e.InnerException());
-    } catch (const Rtl::EOSError& inner) {
-      EXPECT_EQ(inner.ErrorCode(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
-    }
-  }
-  EXPECT_TRUE(Exists(path));
+  const OrnTest::Raised<Rtl::Exception> raised([&] { Orn::DeleteFileForced(path); });
+  EXPECT_STREQ(raised.ClassName(), L"Exception");
+  EXPECT_EQ(raised.Message(), L"Could not delete \"" + path + L"\"" + kTwoLineBreaks + OSErrorText(ERROR_SHARING_VIOLATION));
+  // The system error rides along, its code in its text.
+  EXPECT_EQ(raised.Inner(), L"EOSError: " + OSErrorText(ERROR_SHARING_VIOLATION));
+  EXPECT_TRUE(OrnTest::Exists(path));
 }
 
 TEST(DeleteFileForced, AMissingFileRaisesNotFound) {
   OrnTest::TempFolder folder;
   const String path = folder / L"missing.txt";
-  EXPECT_EQ(RaisedMessage([&] { Orn::DeleteFileForced(path); }),
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::DeleteFileForced(path); }),
             L"Exception: Could not delete \"" + path + L"\"" + kTwoLineBreaks + OSErrorText(ERROR_FILE_NOT_FOUND));
 }
 
@@ -126,13 +103,13 @@ TEST(DeleteFileIfExists, DeletesOnlyWhatIsAFile) {
   const String readOnly = folder / L"read-only.txt";
   OrnTest::WriteFileBytes(readOnly, "x");
   ASSERT_TRUE(::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
-  MakeFolder(folder / L"sub");
+  OrnTest::MakeFolder(folder / L"sub");
 
   Orn::DeleteFileIfExists(readOnly);
   Orn::DeleteFileIfExists(folder / L"missing.txt");
   Orn::DeleteFileIfExists(folder / L"sub");
-  EXPECT_FALSE(Exists(readOnly));
-  EXPECT_TRUE(Exists(folder / L"sub"));
+  EXPECT_FALSE(OrnTest::Exists(readOnly));
+  EXPECT_TRUE(OrnTest::Exists(folder / L"sub"));
 }
 
 TEST(RemoveReadOnlyAttribute, ClearsOnlyThatBitOfFilesAndFolders) {
@@ -140,7 +117,7 @@ TEST(RemoveReadOnlyAttribute, ClearsOnlyThatBitOfFilesAndFolders) {
   const String file = folder / L"file.txt";
   const String sub = folder / L"sub";
   OrnTest::WriteFileBytes(file, "x");
-  MakeFolder(sub);
+  OrnTest::MakeFolder(sub);
   ASSERT_TRUE(::SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
   ASSERT_TRUE(::SetFileAttributesW(sub.c_str(), FILE_ATTRIBUTE_READONLY));
 
@@ -180,15 +157,14 @@ class FileOpReport : public ::testing::TestWithParam<ReportCase> {};
 
 TEST_P(FileOpReport, SaysWhatTheShellAnswered) {
   const ReportCase& c = GetParam();
-  try {
-    Orn::CheckFileOpResult(c.result, c.aborted, c.flags, c.source, c.target);
-    EXPECT_STREQ(c.raised, L"none");
-  } catch (const Orn::EExtraInfoException& e) {
-    EXPECT_EQ(String(e.ClassName()) + L": " + e.Message(), c.raised);
-    EXPECT_EQ(e.ExtraInfo(), c.extraInfo);
-  } catch (const Rtl::Exception& e) {
-    EXPECT_EQ(String(e.ClassName()) + L": " + e.Message(), c.raised);
+  const auto check = [&] { Orn::CheckFileOpResult(c.result, c.aborted, c.flags, c.source, c.target); };
+  if (String(c.raised) == L"none") {
+    EXPECT_NO_THROW(check());
+    return;
   }
+  const OrnTest::Raised<Rtl::Exception> raised(check);
+  EXPECT_EQ(raised.ClassAndMessage(), c.raised);
+  EXPECT_EQ(raised.ExtraInfo(), c.extraInfo);
 }
 
 constexpr WORD kSilent = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI;
@@ -227,97 +203,84 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ShellFileOperation, DeletesATree) {
   OrnTest::TempFolder folder;
   const String tree = folder / L"tree";
-  MakeFolder(tree);
-  MakeFolder(tree + L"\\sub");
+  OrnTest::MakeFolder(tree);
+  OrnTest::MakeFolder(tree + L"\\sub");
   OrnTest::WriteFileBytes(tree + L"\\sub\\a.txt", "a");
   OrnTest::WriteFileBytes(tree + L"\\b.txt", "b");
   Orn::ShellFileOperation(nullptr, Orn::cFileOpDelete, tree, L"", kSilent, L"");
-  EXPECT_FALSE(Exists(tree));
+  EXPECT_FALSE(OrnTest::Exists(tree));
 }
 
 TEST(ShellFileOperation, AMissingSourceIsReported) {
   OrnTest::TempFolder folder;
   const String missing = folder / L"missing";
-  try {
+  const OrnTest::Raised<Orn::EExtraInfoException> raised([&] {
     Orn::ShellFileOperation(nullptr, Orn::cFileOpDelete, missing, L"", kSilent, L"");
-    FAIL() << "no exception";
-  } catch (const Orn::EExtraInfoException& e) {
-    // Wine answers a missing source with the system's "file not found"
-    // rather than a code of the shell's own table.
-    EXPECT_EQ(e.Message(), L"An unknown error occurred.\r\n  File: " + missing);
-    EXPECT_EQ(e.ExtraInfo(), L"FileOpResult = 0x00000002\r\nFileOp.fAnyOperationsAborted = False");
-  }
+  });
+  // Wine answers a missing source with the system's "file not found"
+  // rather than a code of the shell's own table.
+  EXPECT_EQ(raised.Message(), L"An unknown error occurred.\r\n  File: " + missing);
+  EXPECT_EQ(raised.ExtraInfo(), L"FileOpResult = 0x00000002\r\nFileOp.fAnyOperationsAborted = False");
 }
 
 TEST(ShellDeleteFolder, TakesTheFolderWithATrailingBackslash) {
   OrnTest::TempFolder folder;
   const String tree = folder / L"tree";
-  MakeFolder(tree);
+  OrnTest::MakeFolder(tree);
   OrnTest::WriteFileBytes(tree + L"\\a.txt", "a");
   Orn::ShellDeleteFolder(tree + L"\\", kSilent, L"");
-  EXPECT_FALSE(Exists(tree));
+  EXPECT_FALSE(OrnTest::Exists(tree));
 }
 
 // --- Removing folder trees ---------------------------------------------------
 
 // A folder on drive Z, whose paths the host remover converts without asking
-// the host; its links go on the host side before the folder goes.
-class HostFolder : public OrnTest::HostTempFolder {
- public:
-  ~HostFolder() {
-    try {
-      OrnTest::RunHostCommand(DosPath(), L"find . -type l -exec rm -f {} +");
-    } catch (const std::exception&) {
-      // The folder is removed as far as Wine can.
-    }
-  }
-  String Path() const { return DosPath(); }
-  String operator/(const String& name) const { return DosPath() + name; }
-};
+// the host.
+using HostFolder = OrnTest::HostTempFolder;
 
 TEST(RemoveFolderTree, RemovesEverythingInside) {
   OrnTest::TempFolder folder;
   const String tree = folder / L"tree";
-  MakeFolder(tree);
-  MakeFolder(tree + L"\\sub");
+  OrnTest::MakeFolder(tree);
+  OrnTest::MakeFolder(tree + L"\\sub");
   OrnTest::WriteFileBytes(tree + L"\\sub\\a.txt", "a");
   OrnTest::WriteFileBytes(tree + L"\\read-only.txt", "b");
   ASSERT_TRUE(::SetFileAttributesW((tree + L"\\read-only.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
   Orn::RemoveFolderTree(tree, /*allowUndo=*/false);
-  EXPECT_FALSE(Exists(tree));
+  EXPECT_FALSE(OrnTest::Exists(tree));
 }
 
 TEST(RemoveFolderTree, AMissingFolderRaisesNothing) {
   OrnTest::TempFolder folder;
-  EXPECT_EQ(RaisedMessage([&] { Orn::RemoveFolderTree(folder / L"missing", /*allowUndo=*/true); }), L"no exception");
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::RemoveFolderTree(folder / L"missing", /*allowUndo=*/true); }), L"no exception");
 }
 
 TEST(RemoveFolderTree, FallsBackToTheHostShellWhenTheShellFails) {
   HostFolder folder;
   const String tree = folder / L"tree";
-  MakeFolder(tree);
+  OrnTest::MakeFolder(tree);
   OrnTest::WriteFileBytes(tree + L"\\held.txt", "x");
   OrnTest::FileHeldByChild holder(tree + L"\\held.txt");
   OrnTest::RaiseObserver observer;
-  EXPECT_EQ(RaisedMessage([&] { Orn::RemoveFolderTree(tree, /*allowUndo=*/false); }), L"no exception");
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::RemoveFolderTree(tree, /*allowUndo=*/false); }), L"no exception");
   // Wine's shell gives up on the held file with the system's sharing
   // violation; the host's rm -rf, asked next, removes it all the same.
   ASSERT_FALSE(observer.Raised().empty());
   EXPECT_EQ(observer.Raised().front(),
             L"EExtraInfoException: An unknown error occurred.\r\n  File: " + tree);
   EXPECT_EQ(observer.Raised().size(), 1u);
-  EXPECT_FALSE(Exists(tree));
+  EXPECT_FALSE(OrnTest::Exists(tree));
 }
 
 // A user's folder and file outside the tree, and links to them inside it.
 class RemoveFolderTreeLinks : public ::testing::Test {
  protected:
   void SetUp() override {
-    MakeFolder(UserFolder);
+    OrnTest::MakeFolder(UserFolder);
     OrnTest::WriteFileBytes(UserFolder + L"\\precious.txt", "precious");
     OrnTest::WriteFileBytes(UserFile, "letter");
-    MakeFolder(Tree);
-    MakeFolder(Tree + L"\\sub");
+    OrnTest::MakeFolder(Tree);
+    OrnTest::MakeFolder(Tree + L"\\sub");
     OrnTest::WriteFileBytes(Tree + L"\\own.txt", "own");
   }
 
@@ -339,7 +302,7 @@ TEST_F(RemoveFolderTreeLinks, ALinkToAFolderLeavesItsTargetAlone) {
   ExpectUserDataUntouched();
   // The tree goes to the host's rm -rf, which removes links, not targets.
   EXPECT_EQ(observer.Raised(), std::vector<String>{});
-  EXPECT_FALSE(Exists(Tree));
+  EXPECT_FALSE(OrnTest::Exists(Tree));
 }
 
 TEST_F(RemoveFolderTreeLinks, ALinkToAFileLeavesItsTargetAlone) {
@@ -348,7 +311,7 @@ TEST_F(RemoveFolderTreeLinks, ALinkToAFileLeavesItsTargetAlone) {
   Orn::RemoveFolderTree(Tree, /*allowUndo=*/false);
   ExpectUserDataUntouched();
   EXPECT_EQ(observer.Raised(), std::vector<String>{});
-  EXPECT_FALSE(Exists(Tree));
+  EXPECT_FALSE(OrnTest::Exists(Tree));
 }
 
 TEST_F(RemoveFolderTreeLinks, AFolderThatIsALinkIsLeftAsItIs) {

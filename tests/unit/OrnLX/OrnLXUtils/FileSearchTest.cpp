@@ -12,13 +12,13 @@
 #include "runtime/WinApi.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
+#include "support/TestOutsideWine.h"
+#include "support/TestRaised.h"
 #include "support/TestRegistryRedirect.h"
 
 namespace {
 
 using Orn::String;
-
-void MakeFolder(const String& path) { ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr)) << ::GetLastError(); }
 
 // Names that a whole search finds, "." and ".." left out.
 std::set<String> SearchAll(const String& mask, DWORD attr) {
@@ -38,7 +38,7 @@ class FileSearch : public ::testing::Test {
     OrnTest::WriteFileBytes(Folder / L"system.txt", "");
     ASSERT_TRUE(::SetFileAttributesW((Folder / L"hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));
     ASSERT_TRUE(::SetFileAttributesW((Folder / L"system.txt").c_str(), FILE_ATTRIBUTE_SYSTEM));
-    MakeFolder(Folder / L"sub");
+    OrnTest::MakeFolder(Folder / L"sub");
   }
 
   OrnTest::TempFolder Folder;
@@ -91,13 +91,11 @@ TEST_F(FileSearch, AnotherFailureNamesTheSearchedPath) {
   // "path not found" or "directory name invalid").
   const String path = Folder / L"plain.txt\\*.*";
   Rtl::TSearchRec rec;
-  try {
+  const OrnTest::Raised<Rtl::EOSError> raised([&] {
     Orn::FindFirstChecked(path, Rtl::faAnyFile, rec, /*ignoreAccessDenied=*/true, false);
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_INVALID_NAME));
-    EXPECT_EQ(e.Message(), Rtl::MakeOSError(ERROR_INVALID_NAME).Message() + L"\r\n\r\nPath: " + path);
-  }
+  });
+  EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_INVALID_NAME));
+  EXPECT_EQ(raised.Message(), Rtl::MakeOSError(ERROR_INVALID_NAME).Message() + L"\r\n\r\nPath: " + path);
 }
 
 TEST_F(FileSearch, ReachesBeyondTheClassicPathLength) {
@@ -119,14 +117,13 @@ class FindFirstVerdict : public ::testing::TestWithParam<VerdictCase> {};
 TEST_P(FindFirstVerdict, PassesTheExpectedResultsAndRaisesTheRest) {
   const VerdictCase& c = GetParam();
   const String path = L"C:\\searched\\*.*";
-  try {
+  if (!c.raises) {
     EXPECT_EQ(Orn::CheckFindFirstResult(c.result, path, c.ignoreAccessDenied), c.result);
-    EXPECT_FALSE(c.raises);
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_TRUE(c.raises);
-    EXPECT_EQ(e.ErrorCode(), c.result);
-    EXPECT_EQ(e.Message(), Rtl::MakeOSError(c.result).Message() + L"\r\n\r\nPath: " + path);
+    return;
   }
+  const OrnTest::Raised<Rtl::EOSError> raised([&] { Orn::CheckFindFirstResult(c.result, path, c.ignoreAccessDenied); });
+  EXPECT_EQ(raised.ErrorCode(), c.result);
+  EXPECT_EQ(raised.Message(), Rtl::MakeOSError(c.result).Message() + L"\r\n\r\nPath: " + path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, FindFirstVerdict,
@@ -151,15 +148,8 @@ ORN_TEST_CHILD(SearchRoute) {
 TEST(ExtendedSearchRoute, IsTakenOnWindows10OutsideWine) {
   OrnTest::TempFolder folder;
   OrnTest::WriteFileBytes(folder / L"a-long-file-name.text", "x");
-  OrnTest::RedirectedRegistry registry;
-  registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", L"False");
-  const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
-
   const auto run = [&](const wchar_t* flag) {
-    const OrnTest::ProcessResult result =
-        OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"SearchRoute", {folder / L"*.text", flag}));
-    EXPECT_EQ(result.exitCode, 0u);
-    return Rtl::Utf8ToWide(result.output);
+    return OrnTest::RunChildOutsideWine(L"SearchRoute", {folder / L"*.text", flag});
   };
   EXPECT_EQ(run(L"on"), L"0 a-long-file-name.text []");
   const String classic = run(L"off");

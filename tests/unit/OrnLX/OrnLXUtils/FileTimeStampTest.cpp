@@ -11,6 +11,7 @@
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
 #include "support/TestFolders.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -60,24 +61,20 @@ TEST(FileTimeStamp, AFolderHasStampsToo) {
 TEST(FileTimeStamp, AMissingFileRaisesWithItsExistenceReport) {
   OrnTest::TempFolder folder;
   const String path = folder / L"missing.txt";
-  try {
+  const OrnTest::Raised<Orn::EExtraInfoException> raised([&] {
     Orn::GetFileTimeStamp(path, TFileTimeStampType::ftstTimeStamp);
-    FAIL() << "no exception";
-  } catch (const Orn::EExtraInfoException& e) {
-    EXPECT_EQ(e.Message(), Rtl::MakeOSError(ERROR_FILE_NOT_FOUND).Message() + L"\r\n\r\nFile: " + path);
-    EXPECT_EQ(e.ExtraInfo().rfind(L"FileName = [" + path + L"]\r\n", 0), 0u);
-    EXPECT_NE(e.ExtraInfo().find(L"Final_Result = False"), String::npos);
-  }
+  });
+  EXPECT_EQ(raised.Message(), Rtl::MakeOSError(ERROR_FILE_NOT_FOUND).Message() + L"\r\n\r\nFile: " + path);
+  EXPECT_EQ(raised.ExtraInfo().rfind(L"FileName = [" + path + L"]\r\n", 0), 0u);
+  EXPECT_NE(raised.ExtraInfo().find(L"Final_Result = False"), String::npos);
 }
 
 TEST(FileTimeStamp, AKindOutsideTheEnumerationIsReported) {
   OrnTest::TempFolder folder;
-  try {
+  const OrnTest::Raised<Orn::EOrnInternalError> raised([&] {
     Orn::GetFileTimeStamp(folder.Path(), static_cast<TFileTimeStampType>(3));
-    FAIL() << "no exception";
-  } catch (const Orn::EOrnInternalError& e) {
-    EXPECT_EQ(e.Message(), L"Internal Error: Unexpected TFileTimeStampType: 3 (above maximum of 2)");
-  }
+  });
+  EXPECT_EQ(raised.Message(), L"Internal Error: Unexpected TFileTimeStampType: 3 (above maximum of 2)");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "OrnLX/OrnLXUtils.h"
 #include "core/OrnClasses/StringList.h"
 #include "runtime/Exceptions.h"
@@ -11,7 +13,9 @@
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
+#include "support/TestOutsideWine.h"
 #include "support/TestRaiseObserver.h"
+#include "support/TestRaised.h"
 #include "support/TestRegistryRedirect.h"
 
 namespace {
@@ -21,123 +25,140 @@ using OrnTest::String;
 constexpr wchar_t kStartOfAnswer = L'\x1D';
 constexpr wchar_t kEndOfAnswer = L'\x1E';
 
-bool Takes(const String& command, const wchar_t* name, String& argument) {
-  const String prefix = String(name) + L":";
-  if (command.rfind(prefix, 0) != 0) return false;
-  argument = command.substr(prefix.size());
-  return true;
+String Done(const std::function<void()>& action) {
+  action();
+  return L"done";
 }
 
-String Answer(const String& command) {
-  String argument;
-  if (Takes(command, L"SetDataDir", argument)) {
-    Orn::SetLocalAppDataDir(argument);
-    return L"done";
-  }
-  if (command == L"LocalAppData") return Orn::GetLocalAppDataDir();
-  if (command == L"LocalAppDataKnown") return Orn::LocalAppDataDirKnown() ? L"True" : L"False";
-  if (command == L"WindowsLocalAppData") return Orn::GetWindowsLocalAppDataDir();
-  if (command == L"Documents") return Orn::GetDocumentsDir();
-  if (command == L"Temp") return Orn::GetTempDir();
-  if (command == L"SystemTemp") return Orn::GetSystemTempDir();
-  if (command == L"ProcessTemp") return Orn::GetProcessTempDir();
-  if (command == L"Pid") return std::to_wstring(::GetCurrentProcessId());
-  if (Takes(command, L"Unique", argument)) return Orn::GetUniqueTempFileName(argument);
-  if (Takes(command, L"MakeTemp", argument)) {
-    const String name = Orn::MakeTempFileName(argument);
-    OrnTest::WriteFileBytes(name, "temporary");
-    return name;
-  }
-  if (Takes(command, L"Touch", argument)) {
-    // Without the extended prefix, so that ".." counts.
-    const String path = Orn::GetProcessTempDir() + argument;
-    Rtl::UniqueHandle file(
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) Rtl::RaiseLastOSError();
-    return L"done";
-  }
-  if (Takes(command, L"RegisterFolder", argument)) {
-    Orn::RegisterTempFolder(argument);
-    return L"done";
-  }
-  if (Takes(command, L"SetCurrentDir", argument)) {
-    if (!::SetCurrentDirectoryW(argument.c_str())) Rtl::RaiseLastOSError();
-    return L"done";
-  }
-  if (Takes(command, L"SetEnv", argument)) {
-    const std::size_t equals = argument.find(L'=');
-    const String value = argument.substr(equals + 1);
-    if (!::SetEnvironmentVariableW(argument.substr(0, equals).c_str(), value.empty() ? nullptr : value.c_str()))
-      Rtl::RaiseLastOSError();
-    return L"done";
-  }
-  if (Takes(command, L"SetShellFolder", argument)) {
-    // The child's own keys: the registry is redirected for it.
-    const std::size_t equals = argument.find(L'=');
-    const String value = argument.substr(equals + 1);
-    const LSTATUS result = ::RegSetKeyValueW(
-        HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
-        argument.substr(0, equals).c_str(), REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-    if (result != ERROR_SUCCESS) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
-    return L"done";
-  }
-  if (Takes(command, L"Native", argument)) return Orn::Wine_ConvertDosPathToNative(argument, /*escapeQuotes=*/false);
-  if (command == L"Home") return Orn::GetExpandedHomeDir();
-  if (Takes(command, L"RemoveNonEmptyDir", argument)) {
-    Orn::RemoveNonEmptyDir(argument);
-    return L"done";
-  }
-  if (Takes(command, L"RemoveFolderTree", argument)) {
+String IsFolderText(const String& path) { return OrnTest::IsFolder(path) ? L"True" : L"False"; }
+
+// The file the answer before named becomes a host link to target (relative
+// to its folder): only the host removes a link safely.
+String LinkTo(const String& previous, const String& target) {
+  const std::size_t slash = previous.rfind(L'\\');
+  const String folder = previous.substr(0, slash + 1);
+  const String name = OrnTest::ShellWord(previous.substr(slash + 1));
+  return OrnTest::RunHostCommand(folder, L"rm -f " + name + L" && ln -s " + OrnTest::ShellWord(target) + L" " + name) == 0
+             ? L"done"
+             : L"ln failed";
+}
+
+// "|"-joined "ClassName: Message" of each exception raised inside action,
+// each given to onRaised first.
+String RaisedInside(const std::function<void()>& action, OrnTest::RaiseObserver::Action onRaised = nullptr) {
+  OrnTest::RaiseObserver observer(std::move(onRaised));
+  action();
+  String answer;
+  for (const String& raised : observer.Raised()) answer += (answer.empty() ? L"" : L"|") + raised;
+  return answer;
+}
+
+// A command's answer from its argument (after "Name:") and the answer before.
+using Handler = String (*)(const String& argument, const String& previous);
+
+struct Command {
+  const wchar_t* name;
+  Handler answer;
+};
+
+// The commands, as FolderChild.h lists them.
+const Command kCommands[] = {
+    {L"SetDataDir", [](const String& a, const String&) { return Done([&] { Orn::SetLocalAppDataDir(a); }); }},
+    {L"LocalAppData", [](const String&, const String&) { return Orn::GetLocalAppDataDir(); }},
+    {L"LocalAppDataKnown",
+     [](const String&, const String&) { return String(Orn::LocalAppDataDirKnown() ? L"True" : L"False"); }},
+    {L"WindowsLocalAppData", [](const String&, const String&) { return Orn::GetWindowsLocalAppDataDir(); }},
+    {L"Documents", [](const String&, const String&) { return Orn::GetDocumentsDir(); }},
+    {L"Temp", [](const String&, const String&) { return Orn::GetTempDir(); }},
+    {L"SystemTemp", [](const String&, const String&) { return Orn::GetSystemTempDir(); }},
+    {L"ProcessTemp", [](const String&, const String&) { return Orn::GetProcessTempDir(); }},
+    {L"Pid", [](const String&, const String&) { return std::to_wstring(::GetCurrentProcessId()); }},
+    {L"Unique", [](const String& a, const String&) { return Orn::GetUniqueTempFileName(a); }},
+    {L"MakeTemp",
+     [](const String& a, const String&) {
+       const String name = Orn::MakeTempFileName(a);
+       OrnTest::WriteFileBytes(name, "temporary");
+       return name;
+     }},
+    {L"Touch",
+     [](const String& a, const String&) {
+       // Without the extended prefix, so that ".." counts.
+       const String path = Orn::GetProcessTempDir() + a;
+       Rtl::UniqueHandle file(
+           ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+       if (!file) Rtl::RaiseLastOSError();
+       return String(L"done");
+     }},
+    {L"RegisterFolder", [](const String& a, const String&) { return Done([&] { Orn::RegisterTempFolder(a); }); }},
+    {L"SetCurrentDir",
+     [](const String& a, const String&) {
+       return Done([&] {
+         if (!::SetCurrentDirectoryW(a.c_str())) Rtl::RaiseLastOSError();
+       });
+     }},
+    {L"SetEnv",
+     [](const String& a, const String&) {
+       const std::size_t equals = a.find(L'=');
+       const String value = a.substr(equals + 1);
+       return Done([&] {
+         if (!::SetEnvironmentVariableW(a.substr(0, equals).c_str(), value.empty() ? nullptr : value.c_str()))
+           Rtl::RaiseLastOSError();
+       });
+     }},
+    {L"SetShellFolder",
+     [](const String& a, const String&) {
+       // The child's own keys: the registry is redirected for it.
+       const std::size_t equals = a.find(L'=');
+       const String value = a.substr(equals + 1);
+       const LSTATUS result = ::RegSetKeyValueW(
+           HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
+           a.substr(0, equals).c_str(), REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+       if (result != ERROR_SUCCESS) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
+       return String(L"done");
+     }},
+    {L"Native", [](const String& a, const String&) { return Orn::Wine_ConvertDosPathToNative(a, /*escapeQuotes=*/false); }},
+    {L"Home", [](const String&, const String&) { return Orn::GetExpandedHomeDir(); }},
+    {L"RemoveNonEmptyDir", [](const String& a, const String&) { return Done([&] { Orn::RemoveNonEmptyDir(a); }); }},
     // It raises nothing out: what it raised inside tells.
-    OrnTest::RaiseObserver observer;
-    Orn::RemoveFolderTree(argument, /*allowUndo=*/false);
-    String answer;
-    for (const String& raised : observer.Raised()) answer += (answer.empty() ? L"" : L"|") + raised;
-    return answer;
-  }
-  if (command == L"EventLogDir") return Orn::GetEventLogDir();
-  if (Takes(command, L"LogError", argument)) {
-    Orn::LogErrorEvent(argument);
-    return L"done";
-  }
-  if (Takes(command, L"LogErrorReportingRaises", argument)) {
+    {L"RemoveFolderTree",
+     [](const String& a, const String&) { return RaisedInside([&] { Orn::RemoveFolderTree(a, /*allowUndo=*/false); }); }},
+    {L"EventLogDir", [](const String&, const String&) { return Orn::GetEventLogDir(); }},
+    {L"LogError", [](const String& a, const String&) { return Done([&] { Orn::LogErrorEvent(a); }); }},
     // Every error raised meanwhile is logged in turn, as the exception report does.
-    OrnTest::RaiseObserver observer([](const Rtl::Exception& raised) { Orn::LogErrorEvent(raised.Message()); });
-    String outcome = L"no exception";
-    try {
-      Orn::LogErrorEvent(argument);
-    } catch (const Rtl::Exception& e) {
-      outcome = String(e.ClassName()) + L": " + e.Message();
-    }
-    String answer;
-    for (const String& raised : observer.Raised()) answer += raised + L"|";
-    return answer + outcome;
-  }
-  if (command == L"CountLogs") {
-    Orn::TOrnStringList logs;
-    Orn::ListFiles(Orn::GetEventLogDir(), logs, L"Log_*.txt");
-    return std::to_wstring(logs.Count());
-  }
-  if (Takes(command, L"WriteLogs", argument)) {
-    for (int i = std::stoi(argument); i > 0; --i) Orn::WriteEventLogFile(L"event " + std::to_wstring(i));
-    return L"done";
-  }
-  if (command == L"PruneEventLogs") {
-    Orn::PruneEventLogs();
-    return L"done";
-  }
-  if (command == L"CleanupTempFiles") {
-    Orn::CleanupTempFiles();
-    return L"done";
-  }
-  if (command == L"CleanupTempFolders") {
-    Orn::CleanupTempFolders();
-    return L"done";
-  }
-  if (command == L"CleanupProcessTempDirs") {
-    Orn::CleanupProcessTempDirs();
-    return L"done";
-  }
+    {L"LogErrorReportingRaises",
+     [](const String& a, const String&) {
+       String outcome;
+       const String raised = RaisedInside([&] { outcome = OrnTest::RaisedClassAndMessage([&] { Orn::LogErrorEvent(a); }); },
+                                          [](const Rtl::Exception& e) { Orn::LogErrorEvent(e.Message()); });
+       return (raised.empty() ? raised : raised + L"|") + outcome;
+     }},
+    {L"CountLogs",
+     [](const String&, const String&) {
+       Orn::TOrnStringList logs;
+       Orn::ListFiles(Orn::GetEventLogDir(), logs, L"Log_*.txt");
+       return std::to_wstring(logs.Count());
+     }},
+    {L"WriteLogs",
+     [](const String& a, const String&) {
+       return Done([&] {
+         for (int i = std::stoi(a); i > 0; --i) Orn::WriteEventLogFile(L"event " + std::to_wstring(i));
+       });
+     }},
+    {L"PruneEventLogs", [](const String&, const String&) { return Done(&Orn::PruneEventLogs); }},
+    {L"CleanupTempFiles", [](const String&, const String&) { return Done(&Orn::CleanupTempFiles); }},
+    {L"CleanupTempFolders", [](const String&, const String&) { return Done(&Orn::CleanupTempFolders); }},
+    {L"CleanupProcessTempDirs", [](const String&, const String&) { return Done(&Orn::CleanupProcessTempDirs); }},
+    {L"PreviousIsFolder", [](const String&, const String& previous) { return IsFolderText(previous); }},
+    {L"LinkPreviousTo", [](const String& a, const String& previous) { return LinkTo(previous, a); }},
+};
+
+// "Name" or "Name:argument" answered by its handler.
+String Answer(const String& command, const String& previous) {
+  const std::size_t colon = command.find(L':');
+  const String name = command.substr(0, colon);
+  const String argument = colon == String::npos ? String() : command.substr(colon + 1);
+  for (const Command& known : kCommands)
+    if (name == known.name) return known.answer(argument, previous);
   return L"unknown command";
 }
 
@@ -147,26 +168,8 @@ ORN_TEST_CHILD(FolderAnswers) {
   String previous;
   for (const String& command : args) {
     String answer;
-    try {
-      String target;
-      if (command == L"PreviousIsFolder") {
-        const DWORD attributes = ::GetFileAttributesW(previous.c_str());
-        answer = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? L"True" : L"False";
-      } else if (Takes(command, L"LinkPreviousTo", target)) {
-        // The file the answer before named becomes a host link to target
-        // (relative to its folder): only the host removes a link safely.
-        const std::size_t slash = previous.rfind(L'\\');
-        const String name = OrnTest::ShellWord(previous.substr(slash + 1));
-        answer = OrnTest::RunHostCommand(previous.substr(0, slash + 1),
-                                         L"rm -f " + name + L" && ln -s " + OrnTest::ShellWord(target) + L" " + name) == 0
-                     ? L"done"
-                     : L"ln failed";
-      } else {
-        answer = Answer(command);
-      }
-    } catch (const Rtl::Exception& e) {
-      answer = String(e.ClassName()) + L": " + e.Message();
-    }
+    const String raised = OrnTest::RaisedClassAndMessage([&] { answer = Answer(command, previous); });
+    if (raised != L"no exception") answer = raised;
     OrnTest::WriteChildOutput(kStartOfAnswer + answer + kEndOfAnswer);
     previous = answer;
   }
@@ -194,7 +197,7 @@ std::vector<String> ParseAnswers(const String& output, std::size_t expected) {
 
 void RedirectForChild(RedirectedRegistry& registry, ChildHost host) {
   if (host == ChildHost::NotWine)
-    registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", L"False");
+    OverrideNotWine(registry);
 }
 
 }  // namespace

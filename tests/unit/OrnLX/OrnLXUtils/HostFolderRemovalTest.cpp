@@ -18,10 +18,6 @@ namespace {
 
 using Rtl::String;
 
-bool Exists(const String& path) {
-  return ::GetFileAttributesW((L"\\\\?\\" + path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 String Upper(String text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(::towupper(c));
   return text;
@@ -65,7 +61,7 @@ class HostRemovalGuards : public ::testing::Test {
 
   void ExpectCanariesAlive() {
     for (const wchar_t* canary : {L"nest\\home", L"data", L"data\\Ornivox", L"prefix", L"user"})
-      EXPECT_TRUE(Exists(Z + canary + L"\\canary.txt")) << Rtl::WideToUtf8(canary);
+      EXPECT_TRUE(OrnTest::Exists(Z + canary + L"\\canary.txt")) << Rtl::WideToUtf8(canary);
   }
 
   OrnTest::HostTempFolder R;
@@ -129,9 +125,9 @@ TEST_F(HostRemovalGuards, DangerousTargetsInEverySpellingAreRefusedAndTheirCanar
   EXPECT_EQ(answers[2 * targets.size()], L"done");
   EXPECT_EQ(answers[2 * targets.size() + 1], L"");
   ExpectCanariesAlive();
-  EXPECT_TRUE(Exists(Z + L"tree\\plain-link\\canary.txt"));
-  EXPECT_FALSE(Exists(Z + L"victim-a"));
-  EXPECT_FALSE(Exists(Z + L"victim-b"));
+  EXPECT_TRUE(OrnTest::Exists(Z + L"tree\\plain-link\\canary.txt"));
+  EXPECT_FALSE(OrnTest::Exists(Z + L"victim-a"));
+  EXPECT_FALSE(OrnTest::Exists(Z + L"victim-b"));
 }
 
 // A home that cannot be examined guards nothing: nothing is removed then.
@@ -141,8 +137,8 @@ TEST_F(HostRemovalGuards, WithoutAHomeToExamineNothingIsRemoved) {
         Ask({L"RemoveNonEmptyDir:" + Z + L"victim-a", L"RemoveFolderTree:" + Z + L"victim-b"}, home);
     EXPECT_NE(answers[0], L"done") << Rtl::WideToUtf8(home);
     EXPECT_NE(answers[1], L"") << Rtl::WideToUtf8(home);
-    EXPECT_TRUE(Exists(Z + L"victim-a\\x.txt")) << Rtl::WideToUtf8(home);
-    EXPECT_TRUE(Exists(Z + L"victim-b\\x.txt")) << Rtl::WideToUtf8(home);
+    EXPECT_TRUE(OrnTest::Exists(Z + L"victim-a\\x.txt")) << Rtl::WideToUtf8(home);
+    EXPECT_TRUE(OrnTest::Exists(Z + L"victim-b\\x.txt")) << Rtl::WideToUtf8(home);
   }
 }
 
@@ -164,8 +160,8 @@ TEST_F(HostRemovalGuards, AFailedRmIsAnError) {
   EXPECT_EQ(texts[1], L"Exception: Could not delete \"" + Z + L"victim-a\"\r\n\r\nrm: cannot remove " + R.NativePath() +
                           L"victim-a/x.txt: Device or resource busy");
   EXPECT_EQ(texts[2], L"done");
-  EXPECT_TRUE(Exists(Z + L"victim-a\\x.txt"));
-  EXPECT_FALSE(Exists(Z + L"victim-b"));
+  EXPECT_TRUE(OrnTest::Exists(Z + L"victim-a\\x.txt"));
+  EXPECT_FALSE(OrnTest::Exists(Z + L"victim-b"));
 }
 
 // --- Deep folders -------------------------------------------------------------
@@ -185,9 +181,9 @@ TEST(RemoveFolderTreeDeep, AFolderBeyondTheClassicLengthGoesThroughTheHost) {
                                                           L" " + OrnTest::ShellWord(relative + L"canary-link.txt")),
             0);
   Orn::RemoveFolderTree(deep, /*allowUndo=*/false);
-  EXPECT_FALSE(Exists(deep));
+  EXPECT_FALSE(OrnTest::Exists(deep));
   Orn::RemoveFolderTree(folder.DosPath() + L"tree", /*allowUndo=*/false);
-  EXPECT_FALSE(Exists(folder.DosPath() + L"tree"));
+  EXPECT_FALSE(OrnTest::Exists(folder.DosPath() + L"tree"));
   EXPECT_EQ(OrnTest::ReadFileBytes(folder.DosPath() + L"canary.txt"), "canary");
 }
 

@@ -6,6 +6,7 @@
 #include "core/OrnSysUtils/LongPath.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -46,15 +47,11 @@ TEST_F(ShellSearch, FallsBackToShThroughALink) {
 TEST_F(ShellSearch, NeitherShellRaisesWithBothExistenceReports) {
   // A folder named like the shell is no shell.
   ASSERT_TRUE(::CreateDirectoryW(Bash().DosPath.c_str(), nullptr));
-  try {
-    Orn::PickShell(Bash(), Sh());
-    FAIL() << "no exception";
-  } catch (const Orn::EExtraInfoException& e) {
-    EXPECT_EQ(e.Message(), L"Neither /bin/bash or /bin/sh exist.");
-    EXPECT_EQ(e.ExtraInfo(), Report(Bash().DosPath) + L"\r\n\r\n" + Report(Sh().DosPath));
-    EXPECT_NE(e.ExtraInfo().find(L"FileName = [" + Bash().DosPath + L"]"), String::npos);
-    EXPECT_NE(e.ExtraInfo().find(L"FileName = [" + Sh().DosPath + L"]"), String::npos);
-  }
+  const OrnTest::Raised<Orn::EExtraInfoException> raised([&] { Orn::PickShell(Bash(), Sh()); });
+  EXPECT_EQ(raised.Message(), L"Neither /bin/bash or /bin/sh exist.");
+  EXPECT_EQ(raised.ExtraInfo(), Report(Bash().DosPath) + L"\r\n\r\n" + Report(Sh().DosPath));
+  EXPECT_NE(raised.ExtraInfo().find(L"FileName = [" + Bash().DosPath + L"]"), String::npos);
+  EXPECT_NE(raised.ExtraInfo().find(L"FileName = [" + Sh().DosPath + L"]"), String::npos);
 }
 
 }  // namespace

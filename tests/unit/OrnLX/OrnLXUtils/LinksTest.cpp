@@ -14,14 +14,12 @@ namespace {
 
 using Orn::String;
 
-void MakeFolder(const String& path) { ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr)) << ::GetLastError(); }
-
 class HostLinks : public ::testing::Test {
  protected:
   void SetUp() override {
-    MakeFolder(Folder / L"tree");
-    MakeFolder(Folder / L"tree\\sub");
-    MakeFolder(Folder / L"outside");
+    OrnTest::MakeFolder(Folder / L"tree");
+    OrnTest::MakeFolder(Folder / L"tree\\sub");
+    OrnTest::MakeFolder(Folder / L"outside");
     OrnTest::WriteFileBytes(Folder / L"tree\\plain.txt", "p");
     OrnTest::WriteFileBytes(Folder / L"outside\\o.txt", "o");
     OrnTest::MakeHostSymlink(Folder / L"tree", L"../outside/o.txt", L"file-link.txt");

@@ -22,6 +22,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
+#include "support/TestOutsideWine.h"
 #include "support/TestRaised.h"
 #include "support/TestRegistryRedirect.h"
 
@@ -335,37 +336,20 @@ TEST(PathConversionOnChromeOS, PathsComeBackUnchanged) {
 // A child told by the administrator's override that it does not run under
 // Wine prints, one a line, what each operation answers or raises.
 ORN_TEST_CHILD(ConvertPathsOutsideWine) {
-  String text;
-  const std::function<String()> operations[] = {
+  OrnTest::WriteChildOutput(OrnTest::OperationOutcomes({
       [] { return Orn::Wine_ConvertNativePathToDos(L"/tmp/x"); },
       [] { return Orn::Wine_ConvertNativePathToDos(L"~/x"); },
       [] { return Orn::Wine_ConvertDosPathToNative(L"Z:\\tmp", false); },
       [] { return Orn::Wine_ResolveSymLink(L"Z:\\tmp", true); },
       [] { return Orn::Wine_GetNativeWinePrefixDir(); },
-  };
-  for (const auto& operation : operations) {
-    try {
-      text += L"answer: " + operation() + L"\n";
-    } catch (const Rtl::Exception& e) {
-      text += String(e.ClassName()) + L": " + e.Message() + L"\n";
-    }
-  }
-  OrnTest::WriteChildOutput(text);
+  }));
   return 0;
 }
 
 TEST(PathConversionOutsideWine, OnlyNativeToDosWorksWithoutTilde) {
-  OrnTest::RedirectedRegistry registry;
-  registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", L"False");
-  const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"ConvertPathsOutsideWine"));
-  ASSERT_EQ(result.exitCode, 0u);
-
-  std::vector<String> lines;
-  const String output = Rtl::Utf8ToWide(result.output);
-  for (std::size_t start = 0, end; (end = output.find(L'\n', start)) != String::npos; start = end + 1)
-    lines.push_back(output.substr(start, end - start));
-  ASSERT_EQ(lines.size(), 5u) << result.output;
+  const String output = OrnTest::RunChildOutsideWine(L"ConvertPathsOutsideWine");
+  const std::vector<String> lines = OrnTest::SplitLines(output);
+  ASSERT_EQ(lines.size(), 5u) << Rtl::WideToUtf8(output);
   const String assertion = L"EAssertionFailed: ";
   const String unit = L" (lib\\OrnLX\\OrnLXUtils, line ";
   EXPECT_EQ(lines[0], L"answer: Z:\\tmp\\x");

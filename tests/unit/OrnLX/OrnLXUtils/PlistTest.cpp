@@ -6,6 +6,7 @@
 #include "OrnLX/OrnLXUtils/Plist.h"
 #include "core/OrnSysUtils/LongPath.h"
 #include "support/TestFolders.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -73,15 +74,12 @@ TEST(PlistLongPath, IsReadBeyondMaxPath) {
 TEST(PlistMissing, RaisesTheInternalErrorWithTheExistenceReport) {
   OrnTest::TempFolder folder;
   const String path = folder / L"Missing.plist";
-  try {
-    Orn::ReadPlistString(path, L"A");
-    FAIL() << "nothing raised";
-  } catch (const Orn::EExtraInfoException& e) {
-    EXPECT_EQ(e.Message(), L"Internal Error: File does not exist: " + path);
-    String report;
-    Orn::FileExistsDiagnostics(path, /*FollowLink=*/true, report);
-    EXPECT_EQ(e.ExtraInfo(), report);
-  }
+  // Nothing raised.
+  const OrnTest::Raised<Orn::EExtraInfoException> raised([&] { Orn::ReadPlistString(path, L"A"); });
+  EXPECT_EQ(raised.Message(), L"Internal Error: File does not exist: " + path);
+  String report;
+  Orn::FileExistsDiagnostics(path, /*FollowLink=*/true, report);
+  EXPECT_EQ(raised.ExtraInfo(), report);
 }
 
 }  // namespace

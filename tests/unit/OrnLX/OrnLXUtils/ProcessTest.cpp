@@ -19,6 +19,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 #include "support/TestHangGuard.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -122,15 +123,6 @@ Captured LaunchCaptured(const String& commandLine, const String& workingFolder, 
   }
   result.output = OrnTest::ReadFileBytes(outputPath);
   return result;
-}
-
-std::vector<String> Lines(const std::string& utf8) {
-  std::vector<String> lines;
-  const String text = Rtl::Utf8ToWide(utf8);
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(L'\n', start)) != String::npos; start = end + 1)
-    lines.push_back(text.substr(start, end - start));
-  return lines;
 }
 
 bool Contains(const std::vector<String>& lines, const String& line) {
@@ -298,16 +290,17 @@ TEST(LaunchProcessInputPipe, AProcessStartedAsThePipeIsMadeGetsNoWriteEnd) {
 
 TEST(LaunchProcessOptions, StdInputWithAnotherUserIsRefused) {
   STARTUPINFOW record = Orn::InitStartupInfo(SW_HIDE);
-  try {
+  const OrnTest::Raised<Rtl::Exception> raised([&] {
     Orn::LaunchProcess(record, ChildCommandLine(L"EchoStdIn"), L"", 0, L"CORP\\alice", L"secret", nullptr, L"text");
-    FAIL() << "no exception";
-  } catch (const Rtl::Exception& e) {
-    EXPECT_STREQ(e.ClassName(), L"Exception");
-    EXPECT_EQ(e.Message(), L"Internal Error: cannot inherit handles while running process as another user.");
-  }
+  });
+  EXPECT_STREQ(raised.ClassName(), L"Exception");
+  EXPECT_EQ(raised.Message(), L"Internal Error: cannot inherit handles while running process as another user.");
 }
 
 // --- Working folder and environment of the new process ---------------------
+
+// The child's output, line by line.
+std::vector<String> Lines(const std::string& utf8) { return OrnTest::SplitLines(Rtl::Utf8ToWide(utf8)); }
 
 TEST(LaunchProcessOptions, WorkingFolderIsTheGivenOne) {
   TempFolder folder;
@@ -345,27 +338,23 @@ TEST(LaunchProcessOptions, NoEnvironmentInheritsTheCallersOne) {
 TEST(LaunchProcessOptions, MissingProgramRaisesTheSystemError) {
   TempFolder folder;
   STARTUPINFOW record = Orn::InitStartupInfo(SW_HIDE);
-  try {
+  const OrnTest::Raised<Rtl::EOSError> raised([&] {
     Orn::LaunchProcess(record, L"\"" + folder.Path() + L"missing.exe\"", L"", 0, L"", L"", nullptr, L"");
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    EXPECT_EQ(e.Message(), L"System Error.  Code: 2.\r\n" + Rtl::SysErrorMessage(ERROR_FILE_NOT_FOUND));
-  }
+  });
+  EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(raised.Message(), L"System Error.  Code: 2.\r\n" + Rtl::SysErrorMessage(ERROR_FILE_NOT_FOUND));
 }
 
 // Wine's CreateProcessWithLogonW fails without setting an error code, which
 // gives the runtime's text for a failure without a code.
 TEST(LaunchProcessAsUser, FailureUnderWineCarriesNoErrorCode) {
   STARTUPINFOW record = Orn::InitStartupInfo(SW_HIDE);
-  try {
+  const OrnTest::Raised<Rtl::EOSError> raised([&] {
     Orn::LaunchProcess(record, ChildCommandLine(L"ExitWithCode", {L"0"}), L"", 0, L"CORP\\alice", L"secret", nullptr,
                        L"");
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), 0u);
-    EXPECT_EQ(e.Message(), L"A call to an OS function failed");
-  }
+  });
+  EXPECT_EQ(raised.ErrorCode(), 0u);
+  EXPECT_EQ(raised.Message(), L"A call to an OS function failed");
 }
 
 // --- Entry points ---------------------------------------------------------
@@ -404,13 +393,11 @@ TEST(RunProcessAndCheck, ZeroExitCodePasses) {
 TEST(RunProcessAndCheck, NonZeroExitCodeNamesCommandAndCode) {
   for (const int code : {2, -5}) {
     const String commandLine = ChildCommandLine(L"ExitWithCode", {std::to_wstring(code)});
-    try {
+    const OrnTest::Raised<Orn::EExtraInfoException> raised([&] {
       Orn::RunProcessAndCheck(commandLine, L"", SW_HIDE, NORMAL_PRIORITY_CLASS, L"", L"", nullptr, L"");
-      ADD_FAILURE() << "no exception for " << code;
-    } catch (const Orn::EExtraInfoException& e) {
-      EXPECT_EQ(e.Message(), L"Process \"" + commandLine + L"\" failed with exit code (" + std::to_wstring(code) + L")");
-      EXPECT_EQ(e.ExtraInfo(), commandLine);
-    }
+    });
+    EXPECT_EQ(raised.Message(), L"Process \"" + commandLine + L"\" failed with exit code (" + std::to_wstring(code) + L")");
+    EXPECT_EQ(raised.ExtraInfo(), commandLine);
   }
 }
 
@@ -465,12 +452,10 @@ TEST(RunProcessWaitHostShell, ShellScriptAnswersZeroWithoutWaiting) {
 // Only "/bin/sh " with its space counts: a tab also separates the arguments
 // for Wine, but such a command is waited for, and Wine gave no handle.
 TEST(RunProcessWaitHostShell, ShellWithoutTrailingSpaceIsWaitedForAndFails) {
-  try {
+  const OrnTest::Raised<Rtl::EOSError> raised([&] {
     Orn::RunProcessWait(L"/bin/sh\t-c \"exit 0\"", L"", SW_HIDE, NORMAL_PRIORITY_CLASS, L"", L"", nullptr, L"");
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
-  }
+  });
+  EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }
 
 TEST(RunProcessWaitHostShell, RunProcessOfTheShellGivesAnEmptyRecord) {

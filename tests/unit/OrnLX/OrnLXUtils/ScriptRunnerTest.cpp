@@ -37,6 +37,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
+#include "support/TestOutsideWine.h"
 #include "support/TestRaised.h"
 #include "support/TestRegistryRedirect.h"
 
@@ -50,18 +51,6 @@ String RunScript(const String& name, const String& script) {
   Orn::Wine_RunScript(name, script, L"", output);
   return output;
 }
-
-std::vector<String> Lines(const String& text) {
-  std::vector<String> lines;
-  for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-    end = text.find(L'\n', start);
-    if (end == String::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-  }
-  return lines;
-}
-
-bool Exists(const String& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // A native path as a DOS path on drive Z.
 String OnDriveZ(String native) {
@@ -100,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScriptFile, HasTheHeadTheCallersLinesAndTheMarkerInUtf8WithLfOnly) {
   const String output = RunScript(L"Layout", L"cat \"$0\"\r\necho \u00E9");
   EXPECT_EQ(output.find(L'\r'), String::npos);
-  const std::vector<String> lines = Lines(output);
+  const std::vector<String> lines = OrnTest::SplitLines(output);
   ASSERT_EQ(lines.size(), 7u) << Rtl::WideToUtf8(output);
   EXPECT_EQ(lines[0], L"#!" + Orn::GetShellPath());
   EXPECT_TRUE(lines[1].starts_with(L"exec 1>\"") && lines[1].ends_with(L"/output.txt\"")) << Rtl::WideToUtf8(lines[1]);
@@ -147,7 +136,7 @@ TEST(ScriptFolder, IsNamedAfterTheScriptAndGoneAfterSuccess) {
     EXPECT_EQ(name.size(), 23u) << Rtl::WideToUtf8(name);
     const String dos = Orn::Wine_ConvertNativePathToDos(folder);
     EXPECT_TRUE(Orn::StartsText(dos, Orn::GetTempDir())) << Rtl::WideToUtf8(dos);
-    EXPECT_FALSE(Exists(dos)) << Rtl::WideToUtf8(dos);
+    EXPECT_FALSE(OrnTest::Exists(dos)) << Rtl::WideToUtf8(dos);
   }
   EXPECT_NE(first, second);
 }
@@ -173,23 +162,19 @@ class ScriptEndingEarly : public ::testing::TestWithParam<EarlyEndCase> {
 
 TEST_P(ScriptEndingEarly, RaisesWithTheOutputInsteadOfWaitingForever) {
   const String script = GetParam().script;
-  try {
-    RunScript(L"Early", script);
-    FAIL() << "no exception";
-  } catch (const Orn::EExtraInfoException& e) {
-    EXPECT_EQ(e.Message(), L"Internal Error: The script \"Early\" failed to complete within a timely manner.");
-    const std::vector<String> lines = Lines(e.ExtraInfo());
-    ASSERT_GE(lines.size(), 6u) << Rtl::WideToUtf8(e.ExtraInfo());
-    // The supervising shell: /bin/sh where it exists.
-    EXPECT_TRUE(Orn::StartsStr(lines[0], L"/bin/sh -c \"")) << Rtl::WideToUtf8(lines[0]);
-    EXPECT_EQ(lines[1], String(L" EXIT STATUS: ") + GetParam().status + L"\r");
-    EXPECT_TRUE(lines[2].starts_with(L" SCRIPT FILE: ") && lines[2].ends_with(L"\\script.sh\r"));
-    EXPECT_EQ(lines[3], L" SCRIPT: Early\r");
-    const String extra = e.ExtraInfo();
-    EXPECT_NE(extra.find(L"\r\n" + Rtl::Trim(script) + L"\r\n OUTPUT FILE: "), String::npos);
-    EXPECT_NE(extra.find(String(L"\\output.txt\r\n OUTPUT: ") + GetParam().output), String::npos)
-        << Rtl::WideToUtf8(extra);
-  }
+  const OrnTest::Raised<Orn::EExtraInfoException> raised([&] { RunScript(L"Early", script); });
+  EXPECT_EQ(raised.Message(), L"Internal Error: The script \"Early\" failed to complete within a timely manner.");
+  const std::vector<String> lines = OrnTest::SplitLines(raised.ExtraInfo());
+  ASSERT_GE(lines.size(), 6u) << Rtl::WideToUtf8(raised.ExtraInfo());
+  // The supervising shell: /bin/sh where it exists.
+  EXPECT_TRUE(Orn::StartsStr(lines[0], L"/bin/sh -c \"")) << Rtl::WideToUtf8(lines[0]);
+  EXPECT_EQ(lines[1], String(L" EXIT STATUS: ") + GetParam().status + L"\r");
+  EXPECT_TRUE(lines[2].starts_with(L" SCRIPT FILE: ") && lines[2].ends_with(L"\\script.sh\r"));
+  EXPECT_EQ(lines[3], L" SCRIPT: Early\r");
+  const String extra = raised.ExtraInfo();
+  EXPECT_NE(extra.find(L"\r\n" + Rtl::Trim(script) + L"\r\n OUTPUT FILE: "), String::npos);
+  EXPECT_NE(extra.find(String(L"\\output.txt\r\n OUTPUT: ") + GetParam().output), String::npos)
+      << Rtl::WideToUtf8(extra);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,7 +231,7 @@ ORN_TEST_CHILD(RunDyingScript) {
     text = L"output: " + RunScript(L"Dying", args.at(0));
   } catch (const Orn::EExtraInfoException& e) {
     text = e.Message();
-    for (const String& line : Lines(e.ExtraInfo()))
+    for (const String& line : OrnTest::SplitLines(e.ExtraInfo()))
       if (line.starts_with(L" EXIT STATUS: ")) text += L"\n" + Rtl::Trim(line);
   }
   OrnTest::WriteChildOutput(text);
@@ -509,7 +494,7 @@ class OutsideValues : public ::testing::Test {
   std::vector<String> Pwned() const {
     std::vector<String> found;
     for (const wchar_t* name : {L"pwned-a", L"pwned-b", L"pwned-c", L"pwned-d", L"pwned-e"})
-      if (Exists(Folder.DosPath() + name)) found.push_back(name);
+      if (OrnTest::Exists(Folder.DosPath() + name)) found.push_back(name);
     return found;
   }
   // Makes the folders, each with a file, on the host: Windows names cannot
@@ -566,7 +551,7 @@ TEST_F(OutsideValues, RemoveNonEmptyDirRemovesEachNamedFolderOnly) {
   MakeHostFolders();
   ASSERT_FALSE(HostFolderEmpty());
   for (const String& name : kNastyNames) Orn::RemoveNonEmptyDir(Folder.DosPath() + name);
-  EXPECT_TRUE(Exists(Folder.DosPath()));
+  EXPECT_TRUE(OrnTest::Exists(Folder.DosPath()));
   EXPECT_TRUE(HostFolderEmpty());
 }
 
@@ -582,7 +567,7 @@ TEST(RemoveNonEmptyDir, RemovesTheTreeWithASpaceButNotWhatALinkInsidePointsAt) {
   OrnTest::MakeHostSymlink(tree, folder.NativePath() + L"precious.txt", L"link-to-file");
   OrnTest::MakeHostSymlink(tree, folder.NativePath(), L"link-to-folder");
   Orn::RemoveNonEmptyDir(tree);
-  EXPECT_FALSE(Exists(tree));
+  EXPECT_FALSE(OrnTest::Exists(tree));
   EXPECT_EQ(OrnTest::ReadFileBytes(folder.DosPath() + L"precious.txt"), "precious");
 }
 
@@ -650,7 +635,7 @@ TEST(RemoveNonEmptyDir, RefusesDangerousTargetsWithoutRunningAScript) {
   const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
       OrnTest::ChildCommandLine(L"RemoveDangerousTargets", args), OrnTest::kHangGuardMs, workingFolder.Path());
   ASSERT_EQ(result.exitCode, 0u) << result.output;
-  const std::vector<String> lines = Lines(Rtl::Utf8ToWide(result.output));
+  const std::vector<String> lines = OrnTest::SplitLines(Rtl::Utf8ToWide(result.output));
   ASSERT_EQ(lines.size(), targets.size() + 1) << result.output;
   for (std::size_t i = 0; i < targets.size(); ++i)
     EXPECT_EQ(lines[i], L"EOrnInternalError: Internal Error: Refusing to remove \"" + targets[i].folder + L"\": " +
@@ -667,12 +652,8 @@ ORN_TEST_CHILD(RunScriptOutsideWine) {
 }
 
 TEST(ScriptHost, OutsideWineScriptsAreRefused) {
-  OrnTest::RedirectedRegistry registry;
-  registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", L"False");
-  const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"RunScriptOutsideWine"));
-  EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output, "Exception: Internal Error: Can only run script under Wine.");
+  EXPECT_EQ(OrnTest::RunChildOutsideWine(L"RunScriptOutsideWine"),
+            L"Exception: Internal Error: Can only run script under Wine.");
 }
 
 ORN_TEST_CHILD(RunScriptOnChromeOS) {

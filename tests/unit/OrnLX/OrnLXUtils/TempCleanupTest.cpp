@@ -17,8 +17,6 @@ using Rtl::String;
 
 constexpr ULONGLONG kHour = 36000000000ULL;  // in file-time units
 
-bool Exists(const String& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
 void MakeFolders(const String& path) {
   for (std::size_t at = path.find(L'\\', 3); at != String::npos; at = path.find(L'\\', at + 1))
     ::CreateDirectoryW(path.substr(0, at).c_str(), nullptr);
@@ -44,11 +42,7 @@ void MakeFile(const String& path, double hoursOld) {
 }
 
 // A host folder on drive Z, where host scripts can run, as a data folder.
-class HostData : public OrnTest::HostTempFolder {
- public:
-  String Path() const { return DosPath(); }
-  String operator/(const String& name) const { return DosPath() + name; }
-};
+using HostData = OrnTest::HostTempFolder;
 
 // A data folder for the child, its program temporary folder, and a user's
 // folder beside it that links inside the temporary folder point at.
@@ -77,11 +71,11 @@ TEST_F(CleanupFixture, TempFilesOneDayOldGoButNeverThroughALink) {
   const OrnTest::FolderChildAnswers answers =
       OrnTest::AskFolderChild({L"SetDataDir:" + Data.Path(), L"CleanupTempFiles"});
   EXPECT_EQ(answers.Texts[1], L"done");
-  EXPECT_FALSE(Exists(Temp + L"day-old.txt"));
-  EXPECT_TRUE(Exists(Temp + L"fresh.txt"));
-  EXPECT_FALSE(Exists(Temp + L"sub\\old.txt"));
-  EXPECT_TRUE(Exists(User + L"old.txt"));
-  EXPECT_TRUE(Exists(Data / L"letter.txt"));
+  EXPECT_FALSE(OrnTest::Exists(Temp + L"day-old.txt"));
+  EXPECT_TRUE(OrnTest::Exists(Temp + L"fresh.txt"));
+  EXPECT_FALSE(OrnTest::Exists(Temp + L"sub\\old.txt"));
+  EXPECT_TRUE(OrnTest::Exists(User + L"old.txt"));
+  EXPECT_TRUE(OrnTest::Exists(Data / L"letter.txt"));
 }
 
 TEST_F(CleanupFixture, EmptyTempFoldersGoOneLevelPerRunButNeverThroughALink) {
@@ -95,12 +89,12 @@ TEST_F(CleanupFixture, EmptyTempFoldersGoOneLevelPerRunButNeverThroughALink) {
   const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild(
       {L"SetDataDir:" + Data.Path(), L"RegisterFolder:" + Data / L"registered", L"CleanupTempFolders"});
   EXPECT_EQ(answers.Texts[2], L"done");
-  EXPECT_FALSE(Exists(Data / L"registered"));
+  EXPECT_FALSE(OrnTest::Exists(Data / L"registered"));
   // Two runs, the call and the shutdown's: two levels of the chain went.
-  EXPECT_TRUE(Exists(Temp + L"a"));
-  EXPECT_FALSE(Exists(Temp + L"a\\b"));
-  EXPECT_FALSE(Exists(Temp + L"empty"));
-  EXPECT_TRUE(Exists(User + L"empty-target"));
+  EXPECT_TRUE(OrnTest::Exists(Temp + L"a"));
+  EXPECT_FALSE(OrnTest::Exists(Temp + L"a\\b"));
+  EXPECT_FALSE(OrnTest::Exists(Temp + L"empty"));
+  EXPECT_TRUE(OrnTest::Exists(User + L"empty-target"));
 }
 
 // Deleting a link through Wine deletes its target: an issued name that has
@@ -124,21 +118,14 @@ TEST(TempSweeps, LeaveTheHostsTemporaryFolderAlone) {
 
   const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild({L"Temp", L"CleanupTempFiles", L"CleanupTempFolders"});
   EXPECT_EQ(answers.Texts, (std::vector<String>{host.DosPath(), L"done", L"done"}));
-  EXPECT_TRUE(Exists(host.DosPath() + L"someone-elses.txt"));
-  EXPECT_TRUE(Exists(host.DosPath() + L"someone-elses-folder"));
+  EXPECT_TRUE(OrnTest::Exists(host.DosPath() + L"someone-elses.txt"));
+  EXPECT_TRUE(OrnTest::Exists(host.DosPath() + L"someone-elses-folder"));
 }
 
 // The per-process base under the host's temporary folder, where the
 // per-process folders of earlier runs lie.
 class ProcessTempCleanup : public ::testing::Test {
  protected:
-  ~ProcessTempCleanup() override {
-    try {
-      OrnTest::RunHostCommand(Host.DosPath(), L"find . -type l -exec rm -f {} +");
-    } catch (const std::exception&) {
-    }
-  }
-
   OrnTest::HostTempFolder Host;
   OrnTest::ScopedEnvironmentVariable TmpDir{L"TMPDIR", Host.NativePath().c_str()};
   const String Base = Host.DosPath() + L"OrnTests_tmp\\";
@@ -162,14 +149,14 @@ TEST_F(ProcessTempCleanup, EntriesOlderThanSevenDaysGoWithTheFoldersTheyEmpty) {
 
   const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild({L"ProcessTemp", L"CleanupProcessTempDirs"});
   EXPECT_EQ(answers.Texts[1], L"done");
-  EXPECT_FALSE(Exists(answers.Texts[0]));  // this run's own folder, empty
-  EXPECT_FALSE(Exists(Base + L"1111\\old.txt"));
-  EXPECT_TRUE(Exists(Base + L"1111\\recent.txt"));
-  EXPECT_FALSE(Exists(Base + L"2222"));
-  EXPECT_FALSE(Exists(Base + L"3333"));
-  EXPECT_TRUE(Exists(Base + L"4444"));
-  EXPECT_TRUE(Exists(User + L"old.txt"));
-  EXPECT_TRUE(Exists(Host.DosPath() + L"letter.txt"));
+  EXPECT_FALSE(OrnTest::Exists(answers.Texts[0]));  // this run's own folder, empty
+  EXPECT_FALSE(OrnTest::Exists(Base + L"1111\\old.txt"));
+  EXPECT_TRUE(OrnTest::Exists(Base + L"1111\\recent.txt"));
+  EXPECT_FALSE(OrnTest::Exists(Base + L"2222"));
+  EXPECT_FALSE(OrnTest::Exists(Base + L"3333"));
+  EXPECT_TRUE(OrnTest::Exists(Base + L"4444"));
+  EXPECT_TRUE(OrnTest::Exists(User + L"old.txt"));
+  EXPECT_TRUE(OrnTest::Exists(Host.DosPath() + L"letter.txt"));
 }
 
 TEST_F(ProcessTempCleanup, ABaseThatIsALinkIsLeftAlone) {
@@ -180,8 +167,8 @@ TEST_F(ProcessTempCleanup, ABaseThatIsALinkIsLeftAlone) {
 
   const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild({L"ProcessTemp", L"CleanupProcessTempDirs"});
   EXPECT_EQ(answers.Texts[1], L"done");
-  EXPECT_TRUE(Exists(User + L"old.txt"));
-  EXPECT_TRUE(Exists(User + L"old-folder"));
+  EXPECT_TRUE(OrnTest::Exists(User + L"old.txt"));
+  EXPECT_TRUE(OrnTest::Exists(User + L"old-folder"));
 }
 
 TEST_F(CleanupFixture, TheShutdownPrunesLogsThenDeletesFilesThenFolders) {
@@ -196,13 +183,13 @@ TEST_F(CleanupFixture, TheShutdownPrunesLogsThenDeletesFilesThenFolders) {
       OrnTest::AskFolderChild({L"SetDataDir:" + Data.Path(), L"MakeTemp:.txt", L"Pid"});
   const String issued = answers.Texts[1];
   EXPECT_EQ(issued.rfind(Temp + L"tmp_" + answers.Texts[2] + L"\\tmp-", 0), 0u) << issued;
-  EXPECT_FALSE(Exists(issued));
+  EXPECT_FALSE(OrnTest::Exists(issued));
   // The per-process folder was emptied by the file clean-up before the
   // folder sweep came to it.
-  EXPECT_FALSE(Exists(Temp + L"tmp_" + answers.Texts[2]));
-  EXPECT_FALSE(Exists(logs + L"Log_20000101_000000_002.txt"));
-  EXPECT_TRUE(Exists(logs + L"Log_20000101_000000_003.txt"));
-  EXPECT_TRUE(Exists(logs + L"Log_20000101_000000_102.txt"));
+  EXPECT_FALSE(OrnTest::Exists(Temp + L"tmp_" + answers.Texts[2]));
+  EXPECT_FALSE(OrnTest::Exists(logs + L"Log_20000101_000000_002.txt"));
+  EXPECT_TRUE(OrnTest::Exists(logs + L"Log_20000101_000000_003.txt"));
+  EXPECT_TRUE(OrnTest::Exists(logs + L"Log_20000101_000000_102.txt"));
 }
 
 }  // namespace

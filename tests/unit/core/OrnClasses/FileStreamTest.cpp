@@ -5,6 +5,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"
 #include "support/TestFolders.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -43,13 +44,9 @@ TEST(OrnFileStream, CreateTruncatesAnExistingFile) {
 TEST(OrnFileStream, MissingFileRaisesOpenErrorWithTheExpandedLongForm) {
   OrnTest::TempFolder folder;
   const String path = OrnTest::MakeLongFolder(folder.Path()) + L"missing.txt";
-  try {
-    TOrnFileStream stream(path, Rtl::fmOpenRead);
-    FAIL() << "no exception";
-  } catch (const Rtl::EFOpenError& e) {
-    EXPECT_EQ(e.Message(), L"Cannot open file \"" + Orn::ExpandFileNameLong(path) + L"\". " + Rtl::SysErrorMessage(2));
-    EXPECT_EQ(Orn::ExpandFileNameLong(path).rfind(L"\\\\?\\", 0), 0u);
-  }
+  const OrnTest::Raised<Rtl::EFOpenError> raised([&] { TOrnFileStream stream(path, Rtl::fmOpenRead); });
+  EXPECT_EQ(raised.Message(), L"Cannot open file \"" + Orn::ExpandFileNameLong(path) + L"\". " + Rtl::SysErrorMessage(2));
+  EXPECT_EQ(Orn::ExpandFileNameLong(path).rfind(L"\\\\?\\", 0), 0u);
 }
 
 // Access 3, sharing above 0x40, and a create mode with such sharing: both
@@ -79,13 +76,9 @@ TEST(FileStreams, InvalidModeIsAnIncorrectParameter) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(stream.name) + " mode " + std::to_string(c.mode));
       ::SetLastError(ERROR_SUCCESS);
-      try {
-        stream.open(path, c.mode);
-        ADD_FAILURE() << "no exception";
-      } catch (const Rtl::Exception& e) {
-        EXPECT_EQ(e.Message(), Rtl::Format(c.format, {Orn::ExpandFileNameLong(path),
-                                                      Rtl::SysErrorMessage(ERROR_INVALID_PARAMETER)}));
-      }
+      const OrnTest::Raised<Rtl::Exception> raised([&] { stream.open(path, c.mode); });
+      EXPECT_EQ(raised.Message(), Rtl::Format(c.format, {Orn::ExpandFileNameLong(path),
+                                                    Rtl::SysErrorMessage(ERROR_INVALID_PARAMETER)}));
       EXPECT_EQ(OrnTest::ReadFileBytes(path), "x");
     }
   }
@@ -95,13 +88,11 @@ TEST(OrnFileStream, CreateFailuresRaiseCreateError) {
   OrnTest::TempFolder folder;
   const String existing = folder / L"exists.txt";
   OrnTest::WriteFileBytes(existing, "keep");
-  try {
+  const OrnTest::Raised<Rtl::EFCreateError> raised([&] {
     TOrnFileStream stream(existing, Rtl::fmCreate | Rtl::fmShareExclusive | Rtl::fmCreateNew);
-    FAIL() << "no exception";
-  } catch (const Rtl::EFCreateError& e) {
-    EXPECT_EQ(e.Message(),
-              L"Cannot create file \"" + Orn::ExpandFileNameLong(existing) + L"\". " + Rtl::SysErrorMessage(80));
-  }
+  });
+  EXPECT_EQ(raised.Message(),
+            L"Cannot create file \"" + Orn::ExpandFileNameLong(existing) + L"\". " + Rtl::SysErrorMessage(80));
   EXPECT_EQ(OrnTest::ReadFileBytes(existing), "keep");
   EXPECT_THROW(TOrnFileStream(folder / L"no\\such\\file", Rtl::fmCreate), Rtl::EFCreateError);
 }

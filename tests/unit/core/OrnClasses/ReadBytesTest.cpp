@@ -7,6 +7,7 @@
 #include "core/OrnClasses/ReadBytes.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Stream.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -22,19 +23,9 @@ TEST(ReadBytes, ReadsExactlyCountBytes) {
   Orn::ReadBytes(*stream, buffer, 0);
   Orn::ReadBytes(*stream, buffer, -3);
   EXPECT_EQ(stream->Position(), 4);
-  try {
-    Orn::ReadBytes(*stream, buffer, 9);
-    FAIL() << "no exception";
-  } catch (const Rtl::Exception& e) {
-    EXPECT_STREQ(e.ClassName(), L"Exception");
-    EXPECT_EQ(e.Message(), L"Internal Error: Insufficient buffer.");
-  }
-  try {
-    Orn::ReadBytes(*stream, buffer, 3);
-    FAIL() << "no exception";
-  } catch (const Rtl::EReadError& e) {
-    EXPECT_EQ(e.Message(), L"Stream read error");
-  }
+  EXPECT_EQ(OrnTest::Raised<>([&] { Orn::ReadBytes(*stream, buffer, 9); }).ClassAndMessage(),
+            L"Exception: Internal Error: Insufficient buffer.");
+  EXPECT_EQ(OrnTest::RaisedMessage<Rtl::EReadError>([&] { Orn::ReadBytes(*stream, buffer, 3); }), L"Stream read error");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "runtime/HandleStream.h"
 #include "runtime/TextConvert.h"
 #include "support/TestFolders.h"
+#include "support/TestRaised.h"
 #include "support/TestRandomBytes.h"
 
 namespace {
@@ -77,19 +78,11 @@ std::vector<String> ExpectedLines(const String& text) {
 
 TEST(StreamReaderConstruction, MissingStreamOrEncodingIsRefused) {
   TProbeStream stream("");
-  try {
-    TStreamReader reader(nullptr, TEncoding::UTF8());
-    FAIL() << "no exception";
-  } catch (const Rtl::EArgumentException& e) {
-    EXPECT_STREQ(e.ClassName(), L"EArgumentException");
-    EXPECT_EQ(e.Message(), L"Parameter Stream cannot be nil");
-  }
-  try {
-    TStreamReader reader(&stream, nullptr, true);
-    FAIL() << "no exception";
-  } catch (const Rtl::EArgumentException& e) {
-    EXPECT_EQ(e.Message(), L"Parameter Encoding cannot be nil");
-  }
+  EXPECT_EQ(OrnTest::Raised<Rtl::EArgumentException>([&] { TStreamReader reader(nullptr, TEncoding::UTF8()); })
+                .ClassAndMessage(),
+            L"EArgumentException: Parameter Stream cannot be nil");
+  EXPECT_EQ(OrnTest::RaisedMessage<Rtl::EArgumentException>([&] { TStreamReader reader(&stream, nullptr, true); }),
+            L"Parameter Encoding cannot be nil");
   TOrnStreamReader ornReader(&stream, nullptr, true);
   EXPECT_EQ(ornReader.CurrentEncoding(), TEncoding::Default());
   EXPECT_EQ(ornReader.BaseStream(), &stream);

@@ -6,6 +6,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/TextConvert.h"
 #include "support/TestFolders.h"
+#include "support/TestRaised.h"
 #include "support/TestRandomBytes.h"
 #include "support/TestStreams.h"
 
@@ -149,12 +150,8 @@ TEST(OrnStringListLoadPaths, OtherDecodingErrorsPassAndKeepTheLinesReadSoFar) {
   std::string bytes;
   while (bytes.size() < 6000) bytes += "line\r\n";
   TOrnStringList list;
-  try {
-    list.LoadFromStream(*StreamOf(bytes), &encoding);
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  }
+  const OrnTest::Raised<Rtl::EOSError> raised([&] { list.LoadFromStream(*StreamOf(bytes), &encoding); });
+  EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
   EXPECT_GT(list.Count(), 0);
   EXPECT_EQ(list.Strings(0), L"line");
   EXPECT_EQ(list.UpdateCount(), 0);

@@ -9,6 +9,7 @@
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 #include "support/TestHangGuard.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -45,12 +46,8 @@ TEST(LockObject, TimesOutWhileAnotherThreadHoldsTheLock) {
   while (!held) ::Sleep(1);
 
   EXPECT_FALSE(Orn::TryLockObject(&monitor, 50));
-  try {
-    Orn::LockObject(&monitor, 50);
-    ADD_FAILURE() << "no exception";
-  } catch (const Orn::ETimeoutException& e) {
-    EXPECT_EQ(e.Message(), L"Internal Error: The lock could not be acquired.");
-  }
+  const OrnTest::Raised<Orn::ETimeoutException> raised([&] { Orn::LockObject(&monitor, 50); });
+  EXPECT_EQ(raised.Message(), L"Internal Error: The lock could not be acquired.");
   release = true;
   holder.join();
   EXPECT_TRUE(Orn::TryLockObject(&monitor, 50));
@@ -78,12 +75,8 @@ TEST(LockObject, WaitsUntilTheHolderLeaves) {
 TEST(LockObject, MissingObjectIsRefused) {
   for (auto lock : {+[] { Orn::LockObject(nullptr, 15000); }, +[] { Orn::LockObject(nullptr); },
                     +[] { Orn::TryLockObject(nullptr, 1); }}) {
-    try {
-      lock();
-      ADD_FAILURE() << "no exception";
-    } catch (const Rtl::EArgumentNilException& e) {
-      EXPECT_EQ(e.Message(), L"Internal Error: The object to lock was not assigned.");
-    }
+    const OrnTest::Raised<Rtl::EArgumentNilException> raised([&] { lock(); });
+    EXPECT_EQ(raised.Message(), L"Internal Error: The object to lock was not assigned.");
   }
 }
 
@@ -97,13 +90,9 @@ TEST(CheckWindowsVersion, ComparesMajorThenMinor) {
 
 TEST(CheckHandleResult, RaisesTheLastErrorForAnInvalidHandle) {
   ::SetLastError(ERROR_ACCESS_DENIED);
-  try {
-    Orn::CheckHandleResult(INVALID_HANDLE_VALUE);
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_EQ(e.Message(), L"System Error.  Code: 5.\r\n" + Rtl::SysErrorMessage(ERROR_ACCESS_DENIED));
-  }
+  const OrnTest::Raised<Rtl::EOSError> raised([&] { Orn::CheckHandleResult(INVALID_HANDLE_VALUE); });
+  EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(raised.Message(), L"System Error.  Code: 5.\r\n" + Rtl::SysErrorMessage(ERROR_ACCESS_DENIED));
   HANDLE some = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(0x1234));
   EXPECT_EQ(Orn::CheckHandleResult(some), some);
 }

@@ -7,6 +7,7 @@
 #include "runtime/Exceptions.h"
 #include "runtime/Unique.h"
 #include "runtime/WinApi.h"
+#include "support/TestRaised.h"
 
 namespace {
 
@@ -82,14 +83,12 @@ TEST(RedirectFunction, WithoutARecordStaysRedirected) {
 }
 
 TEST(RedirectFunction, FailsWithTheOsErrorOnAnAddressThatIsNotMapped) {
-  try {
+  const OrnTest::Raised<Rtl::EOSError> raised([&] {
     Orn::RedirectFunction(reinterpret_cast<void*>(0x1000), Address(&TimesTen), nullptr);
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    // Windows answers ERROR_INVALID_ADDRESS, Wine 8 ERROR_INVALID_PARAMETER.
-    EXPECT_TRUE(e.ErrorCode() == ERROR_INVALID_ADDRESS || e.ErrorCode() == ERROR_INVALID_PARAMETER) << e.ErrorCode();
-    EXPECT_EQ(e.Message().rfind(L"System Error.  Code: ", 0), 0u);
-  }
+  });
+  // Windows answers ERROR_INVALID_ADDRESS, Wine 8 ERROR_INVALID_PARAMETER.
+  EXPECT_TRUE(raised.ErrorCode() == ERROR_INVALID_ADDRESS || raised.ErrorCode() == ERROR_INVALID_PARAMETER) << raised.ErrorCode();
+  EXPECT_EQ(raised.Message().rfind(L"System Error.  Code: ", 0), 0u);
 }
 
 // Executable memory for hand-made code, released when the test ends.

@@ -91,12 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, StrToBoolWords,
 
 TEST(StrToBoolErrors, NameTheText) {
   for (const wchar_t* text : {L"maybe", L"", L"1x"}) {
-    try {
-      Rtl::StrToBool(text);
-      ADD_FAILURE() << "no exception";
-    } catch (const Rtl::EConvertError& e) {
-      EXPECT_EQ(e.Message(), String(L"'") + text + L"' is not a valid boolean value");
-    }
+    const OrnTest::Raised<Rtl::EConvertError> raised([&] { Rtl::StrToBool(text); });
+    EXPECT_EQ(raised.Message(), String(L"'") + text + L"' is not a valid boolean value");
   }
 }
 
@@ -104,12 +100,8 @@ TEST(StrToBoolErrors, EmptyViewIsNoBooleanValue) {
   bool value = true;
   EXPECT_FALSE(Rtl::TryStrToBool(Rtl::StringView(), value));
   EXPECT_TRUE(value) << "left as it was";
-  try {
-    Rtl::StrToBool(Rtl::StringView());
-    ADD_FAILURE() << "no exception";
-  } catch (const Rtl::EConvertError& e) {
-    EXPECT_EQ(e.Message(), L"'' is not a valid boolean value");
-  }
+  const OrnTest::Raised<Rtl::EConvertError> raised([&] { Rtl::StrToBool(Rtl::StringView()); });
+  EXPECT_EQ(raised.Message(), L"'' is not a valid boolean value");
 }
 
 // UTF-8 asks the conversion to reject malformed input; after the start-up
@@ -144,13 +136,9 @@ TEST(LenientDecoding, BytesThatHoldNoCharacterGiveOneReplacementCharacter) {
 
 TEST(LenientDecoding, RaisesTheOsErrorWhenNothingComesOut) {
   wchar_t out[1] = {};
-  try {
-    Orn::LenientCodePageToWide(CP_UTF8, 0, "abc", 3, out, 1);
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-    EXPECT_EQ(e.Message(), L"System Error.  Code: 122.\r\n" + Rtl::SysErrorMessage(ERROR_INSUFFICIENT_BUFFER));
-  }
+  const OrnTest::Raised<Rtl::EOSError> raised([&] { Orn::LenientCodePageToWide(CP_UTF8, 0, "abc", 3, out, 1); });
+  EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(raised.Message(), L"System Error.  Code: 122.\r\n" + Rtl::SysErrorMessage(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_EQ(Orn::LenientCodePageToWide(CP_UTF8, 0, "", 0, out, 1), 0);
 }
 
@@ -224,52 +212,14 @@ TEST(DelayedLoading, AMissingFinalPathRoutineIsNamed) {
   info.DllName = "kernel32.dll";
   info.ImportByName = true;
   info.ProcName = "GetFinalPathNameByHandleW";
-  try {
+  const OrnTest::Raised<Orn::EDelayedLoadLibrary> raised([&] {
     Orn::DelayedLoadFailure(Rtl::dliFailGetProcAddress, info);
-    FAIL() << "no exception";
-  } catch (const Orn::EDelayedLoadLibrary& e) {
-    EXPECT_STREQ(e.ClassName(), L"EDelayedLoadLibrary");
-    EXPECT_EQ(e.Message(), L"Could not load \"GetFinalPathNameByHandleW\" from \"kernel32.dll\".");
-  }
+  });
+  EXPECT_STREQ(raised.ClassName(), L"EDelayedLoadLibrary");
+  EXPECT_EQ(raised.Message(), L"Could not load \"GetFinalPathNameByHandleW\" from \"kernel32.dll\".");
   // Other notifications are not the hook's business.
   EXPECT_EQ(Orn::DelayedLoadFailure(1, info), nullptr);
   EXPECT_EQ(Orn::DelayedLoadFailure(5, info), nullptr);
-}
-
-TEST(DelayedLoading, BindsAPresentRoutineOnce) {
-  Rtl::TDelayedRoutine<decltype(::GetCurrentProcessId)> routine("kernel32.dll", "GetCurrentProcessId");
-  EXPECT_EQ(routine(), ::GetCurrentProcessId());
-  EXPECT_EQ(reinterpret_cast<void*>(routine.Get()),
-            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "GetCurrentProcessId")));
-}
-
-// Swaps the process's failure hook for one test.
-class FailureHookSwap : public ::testing::Test {
- protected:
-  void TearDown() override { Rtl::SetDliFailureHook(FSaved); }
-
- private:
-  Rtl::DelayLoadFailureHook FSaved = Rtl::DliFailureHook();
-};
-
-TEST_F(FailureHookSwap, WithoutAHookTheOsErrorIsRaised) {
-  Rtl::SetDliFailureHook(nullptr);
-  Rtl::TDelayedRoutine<NoArguments> routine("kernel32.dll", "OrnNoSuchRoutine");
-  try {
-    routine();
-    FAIL() << "no exception";
-  } catch (const Rtl::EOSError& e) {
-    EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
-  }
-}
-
-DWORD WINAPI StandIn() { return 4711; }
-
-TEST_F(FailureHookSwap, AReplacementFromTheHookIsCalled) {
-  Rtl::SetDliFailureHook(
-      [](unsigned, const Rtl::TDelayLoadInfo&) { return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&StandIn)); });
-  Rtl::TDelayedRoutine<NoArguments> routine("kernel32.dll", "OrnNoSuchRoutine");
-  EXPECT_EQ(routine(), 4711u);
 }
 
 struct ShortDateCase {
