@@ -28,16 +28,18 @@ lib/OrnLX/Lower.h lib/OrnLX/Lower/Log.h lib/OrnLX/LowerX.h lib/OrnLX/Base/Flags.
 lib/OrnLX/Upper.h lib/OrnLX/Upper/Flash.h lib/OrnLX/OrnLibStrings.h lib/OrnLX/OrnLXUtils.h
 lib/OrnLX/OrnLXUtils/Host.h lib/OrnLX/OrnLXClasses/Flash.h lib/core/OrnClasses/StringList.h app/Launcher.h"
 
+for header in $headers; do
+  mkdir -p "$(dirname "$work/headers/$header")"
+  echo '#pragma once' >"$work/headers/$header"
+done
+
 # expect TABLE ok|refused FILE INCLUDE: a tree with the headers above and
 # FILE (relative to the tree), which includes INCLUDE, checked under TABLE.
 expect() {
   table=$1 want=$2 file=$3 include=$4
   tree="$work/tree"
   rm -rf "$tree"
-  for header in $headers; do
-    mkdir -p "$(dirname "$tree/$header")"
-    echo '#pragma once' >"$tree/$header"
-  done
+  cp -R "$work/headers" "$tree"
   cp "$table" "$tree/DEPS"
   mkdir -p "$(dirname "$tree/$file")"
   printf '// fixture\n#include <vector>\n  #include %s\n' "$include" >"$tree/$file"
