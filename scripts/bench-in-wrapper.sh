@@ -17,6 +17,8 @@ for arg in "$@"; do
   case "$arg" in @bin@/*) arg="$bin/${arg#@bin@/}" ;; esac
   set -- "$@" "$arg"
 done
+# The inner script expands its own arguments.
+# shellcheck disable=SC2016
 xvfb-run -a sh -c '
   wine=$1 wineserver=$2
   shift 2

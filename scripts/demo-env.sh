@@ -3,7 +3,8 @@
 # sw_vers stand-in first on PATH, so that this Linux host answers the
 # launcher's macOS question as a Mac does; a home of the demo's own, where
 # the launcher keeps its data folder (Library/Application Support).
-demo="$root/build/demo"
+# shellcheck shell=sh disable=SC2034  # the variables are for the scripts that source it
+demo="${root:?}/build/demo"
 app="$demo/Vantrel.app"
 bin="$root/build/x86_64/bin"
 wine=/usr/lib/wine/wine64

@@ -20,6 +20,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   "$wineserver" -w
 fi
 
+# The launcher script expands its own arguments when it runs.
+# shellcheck disable=SC2016
 printf '#!/bin/sh\nexec "$(dirname "$0")/../Wineskin.app/Contents/MacOS/Wineskin" "$@"\n' >"$app/Contents/MacOS/WineskinLauncher"
 chmod +x "$app/Contents/MacOS/WineskinLauncher"
 echo "wine-8.0" >"$app/Contents/SharedSupport/wine/version"

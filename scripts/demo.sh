@@ -38,7 +38,9 @@ run_launcher() {
 show_marker() {
   line=$("$wine" reg query 'HKCU\Software\Wine' /v OrnivoxTestedLXUtils 2>/dev/null | tr -d '\r' | grep OrnivoxTestedLXUtils) ||
     line="(absent)"
-  echo "Self-test marker HKCU\\Software\\Wine\\OrnivoxTestedLXUtils: $(echo $line)"
+  # The query's columns, one blank apart.
+  line=$(printf '%s\n' "$line" | awk '{ $1 = $1; print }')
+  echo "Self-test marker HKCU\\Software\\Wine\\OrnivoxTestedLXUtils: $line"
 }
 
 if [ "${1:-}" = --on-display ]; then

@@ -182,7 +182,7 @@ case "$action" in
     echo "$me" >"$session/owner"
     exec 9>&-
 
-    rm -rf "$session/prefixes" "$session/home"
+    rm -rf "${session:?}/prefixes" "${session:?}/home"
     mkdir -p "$session/prefixes" "$session/home"
     start_xvfb
     DISPLAY="$(cat "$session/display")"
@@ -211,6 +211,7 @@ case "$action" in
     set --
     for name in $names; do set -- "$@" "$session/prefixes/$name"; done
     each_at_once start_prefix "$@"
+    # shellcheck disable=SC2086  # prefix names are single words
     set -- $names
     for name in "$@"; do
       [ -s "$session/prefixes/$name.server" ] || fail "prefix $name did not start"

@@ -34,7 +34,7 @@ std::uint32_t StreamCRC32(Rtl::TStream& stream) {
 
 std::uint32_t StrCRC32(Rtl::StringView text) {
   static_assert(sizeof(wchar_t) == 2, "a code unit is two bytes, low byte first");
-  // The code units' bytes in memory are the stream the design sums.
+  // A text sums as its UTF-16 code units, each low byte first, as they lie in memory.
   return ~UpdateCRC32Bytes(0xFFFFFFFF, text.data(), text.size() * sizeof(wchar_t));
 }
 

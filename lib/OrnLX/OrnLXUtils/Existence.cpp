@@ -4,7 +4,7 @@
 #include "OrnLX/OrnLXUtils/Host.h"
 #include "OrnLX/OrnLXUtils/PathConversion.h"
 #include "OrnLX/OrnLXUtils/PathHelpers.h"
-#include "OrnLibStrings.h"
+#include "OrnLX/OrnLibStrings.h"
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/Resources.h"
 

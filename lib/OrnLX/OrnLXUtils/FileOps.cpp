@@ -5,7 +5,7 @@
 #include "OrnLX/OrnLXUtils/HostFolderRemoval.h"
 #include "OrnLX/OrnLXUtils/Links.h"
 #include "OrnLX/OrnLXUtils/PathHelpers.h"
-#include "OrnLibStrings.h"
+#include "OrnLX/OrnLibStrings.h"
 #include "core/OrnSysUtils/Exceptions.h"
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/BoolText.h"

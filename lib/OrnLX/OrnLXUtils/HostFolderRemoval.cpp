@@ -10,7 +10,7 @@
 #include "OrnLX/OrnLXUtils/ScriptRunner.h"
 #include "OrnLX/OrnLXUtils/Strings.h"
 #include "OrnLX/OrnLXUtils/TempFolders.h"
-#include "OrnLibStrings.h"
+#include "OrnLX/OrnLibStrings.h"
 #include "core/OrnSysUtils/Exceptions.h"
 #include "runtime/Exceptions.h"
 #include "runtime/Format.h"

@@ -1,6 +1,6 @@
 #include "OrnLX/OrnLXUtils/PleaseWait.h"
 
-#include "OrnLibStrings.h"
+#include "OrnLX/OrnLibStrings.h"
 #include "core/OrnSysUtils/Helpers.h"
 #include "runtime/Resources.h"
 #include "runtime/Thread.h"

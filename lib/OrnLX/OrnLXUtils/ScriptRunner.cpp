@@ -24,7 +24,7 @@
 #include "OrnLX/OrnLXUtils/Strings.h"
 #include "OrnLX/OrnLXUtils/TempCleanup.h"
 #include "OrnLX/OrnLXUtils/TempFolders.h"
-#include "OrnLibStrings.h"
+#include "OrnLX/OrnLibStrings.h"
 #include "core/OrnClasses/StringList.h"
 #include "core/OrnSysUtils/Exceptions.h"
 #include "core/OrnSysUtils/Helpers.h"
