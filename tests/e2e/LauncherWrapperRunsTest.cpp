@@ -68,6 +68,29 @@ TEST_F(LauncherWrapperRuns, FirstRunWritesTheMarkerAndLeavesNoScriptFolders) {
   for (const Rtl::String& name : folders) EXPECT_FALSE(IsScriptFolder(name)) << Rtl::WideToUtf8(name);
 }
 
+// Started as the wrapper's own launcher starts it, by the Wine loader from a
+// host program, the launcher has no console to hand on to the host shells
+// of its scripts; their ends must be seen all the same, on the first run
+// (the self-test's scripts) and on a warm one.
+TEST_F(LauncherWrapperRuns, StartedByTheWineLoaderFromTheHost) {
+  MakeWrapper({.infoPlist = kPlist});
+  const Rtl::String productPath = InstallTestProduct(kInstallFolder);
+  SetInstallPath(Rtl::String(kInstallFolder));
+  for (const std::optional<DWORD> marker : {std::optional<DWORD>(), std::optional<DWORD>(1)}) {
+    SCOPED_TRACE(marker ? "warm" : "first run");
+    SetMarker(marker);
+    ::DeleteFileW(ProductRecordPath(productPath).c_str());
+
+    const MessageBoxSeen seen = RunLauncherInWrapper({.byWineLoader = true});
+
+    ASSERT_TRUE(seen.exited) << "the launcher did not end (a message box?)";
+    EXPECT_EQ(seen.exitCode, 0u);
+    EXPECT_TRUE(WaitForFile(ProductRecordPath(productPath))) << "the product did not start";
+    EXPECT_EQ(Marker(), std::optional<DWORD>(1));
+    EXPECT_EQ(ReadFileBytes(PlistPath()), kPatchedPlist);
+  }
+}
+
 // A home in which the data folder cannot be made: the self-test meets it at
 // the start, says so and ends the launcher there. A prefix that passed the
 // self-test before runs none: its scripts go to the host's temporary folder

@@ -137,12 +137,22 @@ MessageBoxSeen WrapperFixture::RunLauncherInWrapper(const WrapperRun& run) {
   // libraries too.
   const Rtl::String debug = run.traceLibraries ? L"WINEDEBUG=+pid,+loaddll " : L"WINEDEBUG=-all ";
   const Rtl::String errors = run.traceLibraries ? L" 2>" + ShellWord(TreeNative() + L"loaddll.txt") : L"";
-  const Rtl::String command =
-      L"PATH=" + ShellWord(TreeNative() + L"bin") + L":\"$PATH\" HOME=" + ShellWord(TreeNative() + L"home") +
-      L" TMPDIR=" + ShellWord(TreeNative() + L"tmp/") + L" WINEPREFIX=" + ShellWord(prefix) + L" " + debug +
-      ShellWord(ORN_WINE_LOADER) + L" " + ShellWord(TestExeFolder() + L"MessageBoxDriver.exe") + L" --record " +
-      ShellWord(record) + L" --timeout " + std::to_wstring(kLauncherRunMs - 30000) + L" " +
-      ShellWord(LauncherPath()) + L" >/dev/null" + errors;
+  const Rtl::String environment = L"PATH=" + ShellWord(TreeNative() + L"bin") + L":\"$PATH\" HOME=" +
+                                  ShellWord(TreeNative() + L"home") + L" TMPDIR=" + ShellWord(TreeNative() + L"tmp/") +
+                                  L" WINEPREFIX=" + ShellWord(prefix) + L" " + debug;
+  if (run.byWineLoader) {
+    const Rtl::String command = environment + L"timeout " + std::to_wstring((kLauncherRunMs - 30000) / 1000) + L" " +
+                                ShellWord(ORN_WINE_LOADER) + L" " + ShellWord(LauncherPath()) +
+                                L" </dev/null >/dev/null" + errors;
+    MessageBoxSeen seen;
+    seen.exitCode = static_cast<DWORD>(RunHostCommand(TreeDos(), command, kLauncherRunMs));
+    seen.exited = seen.exitCode != 124;
+    return seen;
+  }
+  const Rtl::String command = environment + ShellWord(ORN_WINE_LOADER) + L" " +
+                              ShellWord(TestExeFolder() + L"MessageBoxDriver.exe") + L" --record " + ShellWord(record) +
+                              L" --timeout " + std::to_wstring(kLauncherRunMs - 30000) + L" " +
+                              ShellWord(LauncherPath()) + L" >/dev/null" + errors;
   if (RunHostCommand(TreeDos(), command, kLauncherRunMs) != 0)
     throw std::runtime_error("the message-box driver failed inside the wrapper");
   return ParseSeenRecord(ReadFileBytes(record));

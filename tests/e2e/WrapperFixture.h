@@ -29,6 +29,11 @@ struct WrapperRun {
   bool macHost = true;        // the sw_vers stand-in first on PATH
   bool prefixInWrapper = true;  // WINEPREFIX names the wrapper's prefix, else the prefix itself
   bool traceLibraries = false;  // Wine traces every library load (see LauncherLibraries)
+  // Started by the Wine loader straight from the host, as the wrapper's own
+  // launcher starts it: no Windows parent, no console to inherit. No box is
+  // answered then; one that shows keeps the launcher until the time limit
+  // ends it (exit code 124).
+  bool byWineLoader = false;
 };
 
 class WrapperFixture : public LauncherFixture {

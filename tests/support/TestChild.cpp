@@ -77,7 +77,8 @@ String ChildCommandLineOf(const String& exePath, const String& name, const std::
   return line;
 }
 
-ProcessResult RunAndCapture(const String& commandLine, DWORD timeoutMs, const String& workingFolder) {
+ProcessResult RunAndCapture(const String& commandLine, DWORD timeoutMs, const String& workingFolder,
+                            DWORD creationFlags) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   Rtl::UniqueHandle readEnd, writeEnd;
   if (!::CreatePipe(readEnd.put(), writeEnd.put(), &inherit, 0)) Rtl::RaiseLastOSError();
@@ -93,7 +94,7 @@ ProcessResult RunAndCapture(const String& commandLine, DWORD timeoutMs, const St
   startup.hStdError = writeEnd.get();
   PROCESS_INFORMATION info{};
   String mutableLine = commandLine;
-  if (!::CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+  if (!::CreateProcessW(nullptr, mutableLine.data(), nullptr, nullptr, TRUE, creationFlags, nullptr,
                         workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info))
     Rtl::RaiseLastOSError();
   Rtl::UniqueProcessInfo process = Rtl::UniqueProcessInfo::Adopt(info);

@@ -50,8 +50,11 @@ struct ProcessResult {
   std::string output;  // bytes the process wrote to its standard output and error
 };
 
-// Starts a command line and waits for it (at most timeoutMs), collecting its output.
+// Starts a command line and waits for it (at most timeoutMs), collecting its
+// output; creationFlags as CreateProcessW takes them (DETACHED_PROCESS: a
+// process without a console, as the Wine loader starts a GUI program from a
+// host program).
 ProcessResult RunAndCapture(const String& commandLine, DWORD timeoutMs = kHangGuardMs,
-                            const String& workingFolder = {});
+                            const String& workingFolder = {}, DWORD creationFlags = 0);
 
 }  // namespace OrnTest

@@ -328,8 +328,13 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
     startupInfo.hStdOutput = lifeline->ShellEnd();
   }
   // Wine starts a host program without a process handle: there is nothing
-  // to keep but the connection.
-  LaunchProcess(startupInfo, commandLine, String(), NORMAL_PRIORITY_CLASS, String(), String(), nullptr, String());
+  // to keep but the connection. Wine 8 hands a host program /dev/null
+  // instead of its standard handles when the program would get a console of
+  // its own, which is what a start without DETACHED_PROCESS asks for in a
+  // process that has none (the launcher, as the Wine loader starts it from
+  // the wrapper's host program).
+  LaunchProcess(startupInfo, commandLine, String(), NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, String(), String(),
+                nullptr, String());
   if (lifeline) lifeline->ReleaseShellEnd();
   // A cancel passes on and leaves the folder to the clean-up of temporary
   // folders: the supervising shell may still write its marker there.

@@ -141,6 +141,32 @@ TEST(ScriptFolder, IsNamedAfterTheScriptAndGoneAfterSuccess) {
   EXPECT_NE(first, second);
 }
 
+// Runs the script given (args: script, temporary folder) and prints its
+// output, or what was raised.
+ORN_TEST_CHILD(RunScriptForOutput) {
+  OrnTest::ScopedEnvironmentVariable tmpDir(L"TMPDIR", args.at(1).c_str());
+  String text;
+  try {
+    text = L"output: " + RunScript(L"Output", args.at(0));
+  } catch (const Rtl::Exception& e) {
+    text = e.Message();
+  }
+  OrnTest::WriteChildOutput(text);
+  return 0;
+}
+
+// A program without a console (as the Wine loader starts a GUI program that
+// a host program names) has none to hand on to the host shell: its scripts
+// run and end as anywhere else, the first (the shell test) included.
+TEST(ScriptWithoutConsole, RunsAndIsSeenToEnd) {
+  OrnTest::HostTempFolder folder;
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"RunScriptForOutput", {L"echo abc", folder.NativePath()}),
+                             OrnTest::kHangGuardMs, String(), DETACHED_PROCESS);
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.output, "output: abc\n");
+}
+
 // --- Early ends --------------------------------------------------------------
 
 struct EarlyEndCase {
