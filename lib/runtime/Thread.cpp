@@ -22,6 +22,8 @@ bool ImageIsConsole() noexcept {
   return nt->OptionalHeader.Subsystem == IMAGE_SUBSYSTEM_WINDOWS_CUI;
 }
 
+bool gIsConsole = ImageIsConsole();
+
 thread_local TThread* gCurrentThread = nullptr;
 
 // One call queued for the main thread. Shared between the queue and the
@@ -76,7 +78,12 @@ TSyncQueue& SyncQueue() {
 
 }  // namespace
 
-bool IsConsole = ImageIsConsole();
+bool IsConsole() noexcept { return gIsConsole; }
+
+TScopedIsConsoleForTesting::TScopedIsConsoleForTesting(bool isConsole) noexcept
+    : FPrevious(std::exchange(gIsConsole, isConsole)) {}
+
+TScopedIsConsoleForTesting::~TScopedIsConsoleForTesting() { gIsConsole = FPrevious; }
 
 DWORD MainThreadID() noexcept { return gMainThreadID; }
 

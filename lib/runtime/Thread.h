@@ -18,8 +18,20 @@ namespace Rtl {
 DWORD MainThreadID() noexcept;
 
 // True when the running executable is a console program (its image's
-// subsystem is the console one). Tests may set it.
-extern bool IsConsole;
+// subsystem is the console one), unless a test overrides it.
+bool IsConsole() noexcept;
+
+// For tests: while one lives, IsConsole answers isConsole.
+class TScopedIsConsoleForTesting {
+ public:
+  explicit TScopedIsConsoleForTesting(bool isConsole) noexcept;
+  TScopedIsConsoleForTesting(const TScopedIsConsoleForTesting&) = delete;
+  TScopedIsConsoleForTesting& operator=(const TScopedIsConsoleForTesting&) = delete;
+  ~TScopedIsConsoleForTesting();
+
+ private:
+  bool FPrevious;
+};
 
 class TThread {
  public:

@@ -32,7 +32,7 @@ int wmain(int argc, wchar_t** argv) {
   // A console program only so that its output can be read: like the
   // launcher, it writes no progress lines (a child's output is its answer,
   // and a slow host script would show one).
-  Rtl::IsConsole = false;
+  const Rtl::TScopedIsConsoleForTesting noProgressLines(false);
   int exitCode = 0;
   // A child that the parent prepared a registry for reads it from the start.
   OrnTest::ApplyRegistryRedirect();

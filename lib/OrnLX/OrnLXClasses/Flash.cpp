@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "OrnLX/OrnLXClasses/ManagedThread.h"
 #include "OrnLX/OrnLXUtils/PleaseWait.h"
@@ -35,8 +36,13 @@ TThreadIndicators& ThreadIndicators() {
   return perThread.Get();
 }
 
+TFlashClock& FlashClock() noexcept {
+  static TFlashClock clock;
+  return clock;
+}
+
 bool OnMainThread() noexcept { return ::GetCurrentThreadId() == Rtl::MainThreadID(); }
-bool WritesToConsole() noexcept { return Rtl::IsConsole && OnMainThread(); }
+bool WritesToConsole() noexcept { return Rtl::IsConsole() && OnMainThread(); }
 
 int Percentage(int position, int total) noexcept { return total == 0 ? 0 : ::MulDiv(position, 100, total); }
 
@@ -56,10 +62,10 @@ bool CancellableDisplayInstalled() {
   return (thread.Extender && thread.Extender->SupportsCancel()) || thread.OnCreateExtender;
 }
 
-TFlashClock& FlashClock() noexcept {
-  static TFlashClock clock;
-  return clock;
-}
+TScopedFlashClockForTesting::TScopedFlashClockForTesting(TFlashClock clock) noexcept
+    : FPrevious(std::exchange(FlashClock(), clock)) {}
+
+TScopedFlashClockForTesting::~TScopedFlashClockForTesting() { FlashClock() = FPrevious; }
 
 TFlash::TFlash(bool cancellable) : FPicture(std::make_unique<TPicture>()), FCancellable(cancellable) {
   FPicture->OnChange = [this](TPicture&) { PictureChanged(); };

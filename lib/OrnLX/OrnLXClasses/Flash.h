@@ -75,12 +75,23 @@ TCreateFlashExtenderEvent& OnCreateFlashExtender();
 bool CancellableDisplayInstalled();
 
 // The clock of the indicators: the tick count of the 25 ms throttle and the
-// local time of the remaining-seconds estimate. Tests replace it.
+// local time of the remaining-seconds estimate.
 struct TFlashClock {
   DWORD(WINAPI* Ticks)() = &::GetTickCount;
   Rtl::TDateTime (*Now)() = &Rtl::Now;
 };
-TFlashClock& FlashClock() noexcept;
+
+// For tests: while one lives, the indicators read their time from clock.
+class TScopedFlashClockForTesting {
+ public:
+  explicit TScopedFlashClockForTesting(TFlashClock clock) noexcept;
+  TScopedFlashClockForTesting(const TScopedFlashClockForTesting&) = delete;
+  TScopedFlashClockForTesting& operator=(const TScopedFlashClockForTesting&) = delete;
+  ~TScopedFlashClockForTesting();
+
+ private:
+  TFlashClock FPrevious;
+};
 
 class TFlash final : public IFlash {
  public:

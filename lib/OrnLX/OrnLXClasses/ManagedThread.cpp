@@ -31,6 +31,11 @@ Rtl::TMonitor& ListLock() noexcept {
 
 std::unique_ptr<TManagedThreadList> gList;
 
+TManagedThreadShutdownSeams& ShutdownSeams() noexcept {
+  static TManagedThreadShutdownSeams seams;
+  return seams;
+}
+
 bool OnMainThread() noexcept { return ::GetCurrentThreadId() == Rtl::MainThreadID(); }
 
 // On the main thread, the calls that other threads queued for it, so that
@@ -169,10 +174,13 @@ void CreateManagedThreadList() {
 
 TManagedThreadList* ManagedThreadList() noexcept { return gList.get(); }
 
-TManagedThreadShutdownSeams& ManagedThreadShutdownSeams() noexcept {
-  static TManagedThreadShutdownSeams seams;
-  return seams;
-}
+const TManagedThreadShutdownSeams& ManagedThreadShutdownSeams() noexcept { return ShutdownSeams(); }
+
+TScopedManagedThreadShutdownForTesting::TScopedManagedThreadShutdownForTesting(
+    const TManagedThreadShutdownSeams& seams) noexcept
+    : FPrevious(std::exchange(ShutdownSeams(), seams)) {}
+
+TScopedManagedThreadShutdownForTesting::~TScopedManagedThreadShutdownForTesting() { ShutdownSeams() = FPrevious; }
 
 void WaitForAllThreads(const std::vector<HANDLE>& threads, DWORD timeoutMs) {
   const DWORD start = ::GetTickCount();

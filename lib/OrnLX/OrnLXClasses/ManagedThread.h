@@ -89,7 +89,19 @@ struct TManagedThreadShutdownSeams {
   BOOL(WINAPI* ForceTerminate)(HANDLE thread, DWORD exitCode) = &::TerminateThread;
   void (*LogError)(const Rtl::String& text) = &LogErrorEvent;
 };
-TManagedThreadShutdownSeams& ManagedThreadShutdownSeams() noexcept;
+const TManagedThreadShutdownSeams& ManagedThreadShutdownSeams() noexcept;
+
+// For tests: while one lives, the shutdown uses seams.
+class TScopedManagedThreadShutdownForTesting {
+ public:
+  explicit TScopedManagedThreadShutdownForTesting(const TManagedThreadShutdownSeams& seams) noexcept;
+  TScopedManagedThreadShutdownForTesting(const TScopedManagedThreadShutdownForTesting&) = delete;
+  TScopedManagedThreadShutdownForTesting& operator=(const TScopedManagedThreadShutdownForTesting&) = delete;
+  ~TScopedManagedThreadShutdownForTesting();
+
+ private:
+  TManagedThreadShutdownSeams FPrevious;
+};
 
 // Waits until all the threads have ended or timeoutMs has passed, in groups
 // of the system's 64 handles per wait, all under the one limit. The outcome

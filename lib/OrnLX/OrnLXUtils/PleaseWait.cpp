@@ -27,7 +27,7 @@ void BeginPleaseWait() {
     return;
   }
   ++gDepth;
-  if (gDepth == 1 && Rtl::IsConsole && ::GetCurrentThreadId() == Rtl::MainThreadID()) {
+  if (gDepth == 1 && Rtl::IsConsole() && ::GetCurrentThreadId() == Rtl::MainThreadID()) {
     try {
       WriteConsoleLine(Rtl::LoadResString(IDS_ORN_PLEASE_WAIT));
     } catch (...) {

@@ -114,4 +114,20 @@ TEST(Thread, TerminateOnlySetsTheFlagThatExecuteReads) {
   EXPECT_TRUE(sawTerminated);
 }
 
+// The test main turns console lines off for the whole run; each override
+// puts back the answer it found.
+TEST(IsConsole, EachTestOverridePutsBackTheAnswerItFound) {
+  const bool before = Rtl::IsConsole();
+  {
+    const Rtl::TScopedIsConsoleForTesting outer(true);
+    EXPECT_TRUE(Rtl::IsConsole());
+    {
+      const Rtl::TScopedIsConsoleForTesting inner(false);
+      EXPECT_FALSE(Rtl::IsConsole());
+    }
+    EXPECT_TRUE(Rtl::IsConsole());
+  }
+  EXPECT_EQ(Rtl::IsConsole(), before);
+}
+
 }  // namespace

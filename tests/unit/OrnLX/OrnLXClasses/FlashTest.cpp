@@ -69,19 +69,12 @@ Rtl::TDateTime AtSecond(int second) { return kDay + second / 86400.0; }
 class Flash : public ::testing::Test {
  protected:
   void SetUp() override {
-    FSavedClock = Orn::FlashClock();
-    FSavedConsole = Rtl::IsConsole;
-    Rtl::IsConsole = false;
-    Orn::FlashClock().Ticks = &TestTicks;
-    Orn::FlashClock().Now = &TestNow;
     gTicks = 1000000;
     gNow = kDay;
   }
   void TearDown() override {
     Orn::ThreadFlashExtender().reset();
     Orn::OnCreateFlashExtender() = nullptr;
-    Orn::FlashClock() = FSavedClock;
-    Rtl::IsConsole = FSavedConsole;
   }
 
   // Gives every new indicator its own recording display.
@@ -92,8 +85,8 @@ class Flash : public ::testing::Test {
   }
 
  private:
-  Orn::TFlashClock FSavedClock;
-  bool FSavedConsole = false;
+  Orn::TScopedFlashClockForTesting FClock{{&TestTicks, &TestNow}};
+  Rtl::TScopedIsConsoleForTesting FConsoleLines{false};
 };
 
 TEST_F(Flash, ProgressTextRoundsAsMulDiv) {
@@ -475,8 +468,10 @@ TEST_F(Flash, AThreadsDisplayAndFactoryGoWithTheThreadWhileItIsStillItself) {
 
 // The console lines, read from a console child's standard output.
 ORN_TEST_CHILD(FlashConsoleLines) {
-  // The test main switches console lines off; the console case wants them.
-  Rtl::IsConsole = args.at(0) == L"console";
+  // The test main switches console lines off; the console case wants them
+  // until the units' shutdown, which may run a host script, and a slow one
+  // shows a line of its own: only this child's indicators belong in its output.
+  const Rtl::TScopedIsConsoleForTesting consoleLines(args.at(0) == L"console");
   std::vector<Orn::IFlashPtr> flashes;
   flashes.push_back(Orn::CreateFlash(L"Outer", 0, false));
   flashes.push_back(Orn::CreateFlash(L"Middle", 0, false));
@@ -488,9 +483,6 @@ ORN_TEST_CHILD(FlashConsoleLines) {
   flashes.back()->set_Progress(3);
   flashes.clear();
   Orn::CreateFlash(L"Again", 0, false);
-  // The units' shutdown may run a host script, and a slow one shows a line
-  // of its own; only this child's indicators belong in its output.
-  Rtl::IsConsole = false;
   return 0;
 }
 

@@ -121,17 +121,11 @@ class TTestThread : public Orn::_TCoreManagedThread {
 };
 
 // Each test runs the shutdown itself; the list is there again afterwards
-// for the rest of the run, and the seams are as they were.
+// for the rest of the run.
 class ManagedThreadShutdown : public ::testing::Test {
  protected:
-  void SetUp() override {
-    FSaved = Orn::ManagedThreadShutdownSeams();
-    Orn::CreateManagedThreadList();
-  }
-  void TearDown() override {
-    Orn::ManagedThreadShutdownSeams() = FSaved;
-    Orn::CreateManagedThreadList();
-  }
+  void SetUp() override { Orn::CreateManagedThreadList(); }
+  void TearDown() override { Orn::CreateManagedThreadList(); }
 
   // Starts a thread and answers its record and a handle of its own to it.
   std::shared_ptr<TRecord> StartThread(TBehaviour behaviour, Rtl::UniqueHandle* handle = nullptr,
@@ -147,9 +141,6 @@ class ManagedThreadShutdown : public ::testing::Test {
     EXPECT_TRUE(record->WaitUntilRunning());
     return record;
   }
-
- private:
-  Orn::TManagedThreadShutdownSeams FSaved;
 };
 
 // A thread ended by force ends soon after, not at once.
@@ -164,7 +155,7 @@ TEST_F(ManagedThreadShutdown, WithNoThreadsFreesTheListAndAgainRaisesTheSilentAb
 }
 
 TEST_F(ManagedThreadShutdown, ThreadsThatStopEndByThemselvesAndThoseThatDoNotAreEndedAndKept) {
-  Orn::ManagedThreadShutdownSeams().WaitLimitMs = 500;
+  const Orn::TScopedManagedThreadShutdownForTesting shutdown({.WaitLimitMs = 500});
   struct TCase {
     TBehaviour Behaviour;
     bool EndsByItself;
@@ -195,7 +186,7 @@ TEST_F(ManagedThreadShutdown, ThreadsThatStopEndByThemselvesAndThoseThatDoNotAre
 }
 
 TEST_F(ManagedThreadShutdown, ABusyThreadEndedByForceKeepsItsObject) {
-  Orn::ManagedThreadShutdownSeams().WaitLimitMs = 200;
+  const Orn::TScopedManagedThreadShutdownForTesting shutdown({.WaitLimitMs = 200});
   Rtl::UniqueHandle handle;
   const std::shared_ptr<TRecord> record = StartThread(TBehaviour::BusyForEver, &handle);
 
@@ -211,7 +202,7 @@ void RaiseRuntimeError() { throw Orn::EOrnGeneralError(L"The stop request failed
 void RaiseOutOfMemory() { throw std::bad_alloc(); }
 
 TEST_F(ManagedThreadShutdown, AStopRequestThatRaisesKeepsNoOtherThreadFromItsEnd) {
-  Orn::ManagedThreadShutdownSeams().WaitLimitMs = 60000;
+  const Orn::TScopedManagedThreadShutdownForTesting shutdown({.WaitLimitMs = 60000});
   for (void (*raise)() : {&RaiseRuntimeError, &RaiseOutOfMemory}) {
     SCOPED_TRACE(raise == &RaiseRuntimeError ? "runtime error" : "out of memory");
     Orn::CreateManagedThreadList();
@@ -244,11 +235,10 @@ BOOL WINAPI CountAndFailToTerminate(HANDLE, DWORD) {
 void LogOutOfMemory(const String&) { throw std::bad_alloc(); }
 
 TEST_F(ManagedThreadShutdown, ALogWriteThatRaisesKeepsNoThreadFromItsEnd) {
-  Orn::TManagedThreadShutdownSeams& seams = Orn::ManagedThreadShutdownSeams();
-  seams.WaitLimitMs = 60000;
-  seams.RetryPauseMs = 0;
-  seams.ForceTerminate = &CountAndFailToTerminate;
-  seams.LogError = &LogOutOfMemory;
+  const Orn::TScopedManagedThreadShutdownForTesting shutdown({.WaitLimitMs = 60000,
+                                                              .RetryPauseMs = 0,
+                                                              .ForceTerminate = &CountAndFailToTerminate,
+                                                              .LogError = &LogOutOfMemory});
   gTerminationAttempts = 0;
   const std::shared_ptr<TRecord> records[] = {StartThread(TBehaviour::StopsWhenAsked),
                                               StartThread(TBehaviour::StopsWhenAsked)};
@@ -261,7 +251,7 @@ TEST_F(ManagedThreadShutdown, ALogWriteThatRaisesKeepsNoThreadFromItsEnd) {
 }
 
 TEST_F(ManagedThreadShutdown, AThreadStartedDuringTheShutdownDoesNotRun) {
-  Orn::ManagedThreadShutdownSeams().WaitLimitMs = 60000;
+  const Orn::TScopedManagedThreadShutdownForTesting shutdown({.WaitLimitMs = 60000});
   Rtl::UniqueHandle handle;
   const std::shared_ptr<TRecord> record = StartThread(TBehaviour::StartsAnotherWhenAsked, &handle);
 
@@ -278,7 +268,7 @@ TEST_F(ManagedThreadShutdown, AThreadStartedDuringTheShutdownDoesNotRun) {
 TEST_F(ManagedThreadShutdown, WaitsForMoreThreadsThanOneSystemWaitTakes) {
   // Each thread stops 50 ms after it was asked: only a wait that covers all
   // of them lets every one end by itself before the forced terminations.
-  Orn::ManagedThreadShutdownSeams().WaitLimitMs = 60000;
+  const Orn::TScopedManagedThreadShutdownForTesting shutdown({.WaitLimitMs = 60000});
   std::vector<std::shared_ptr<TRecord>> records;
   for (int i = 0; i < 70; ++i) records.push_back(StartThread(TBehaviour::LingersThenStops));
 
@@ -292,7 +282,7 @@ TEST_F(ManagedThreadShutdown, WaitsForMoreThreadsThanOneSystemWaitTakes) {
 }
 
 TEST_F(ManagedThreadShutdown, ReleasesAWorkerWaitingForACallOnTheMainThread) {
-  Orn::ManagedThreadShutdownSeams().WaitLimitMs = 60000;
+  const Orn::TScopedManagedThreadShutdownForTesting shutdown({.WaitLimitMs = 60000});
   const std::shared_ptr<TRecord> record = StartThread(TBehaviour::SynchronizesFirst);
   // The call is queued once the queue's event is set.
   ASSERT_EQ(::WaitForSingleObject(Rtl::TThread::SyncEvent(), 60000), WAIT_OBJECT_0);
@@ -353,8 +343,7 @@ BOOL WINAPI FailToTerminate(HANDLE, DWORD) {
 
 ORN_TEST_CHILD(ManagedThreadResistsTermination) {
   Orn::SetLocalAppDataDir(args.at(0));
-  Orn::ManagedThreadShutdownSeams().ForceTerminate = &FailToTerminate;
-  Orn::ManagedThreadShutdownSeams().RetryPauseMs = 0;
+  const Orn::TScopedManagedThreadShutdownForTesting shutdown({.RetryPauseMs = 0, .ForceTerminate = &FailToTerminate});
   auto record = std::make_shared<TRecord>();
   (new TTestThread(TBehaviour::StopsWhenAsked, record))->Start();
   Orn::ShutdownManagedThreads();

@@ -16,14 +16,11 @@ using Rtl::String;
 // Console lines on, standard output replaced, for the test's scope.
 class TConsoleOutput {
  public:
-  TConsoleOutput() : FSavedOutput(::GetStdHandle(STD_OUTPUT_HANDLE)), FSavedConsole(Rtl::IsConsole) {
-    Rtl::IsConsole = true;
-  }
+  TConsoleOutput() : FSavedOutput(::GetStdHandle(STD_OUTPUT_HANDLE)) {}
   TConsoleOutput(const TConsoleOutput&) = delete;
   TConsoleOutput& operator=(const TConsoleOutput&) = delete;
   ~TConsoleOutput() {
     ::SetStdHandle(STD_OUTPUT_HANDLE, FSavedOutput);
-    Rtl::IsConsole = FSavedConsole;
   }
 
   void Open(const String& path, DWORD access) {
@@ -39,7 +36,7 @@ class TConsoleOutput {
 
  private:
   HANDLE FSavedOutput;
-  bool FSavedConsole;
+  Rtl::TScopedIsConsoleForTesting FConsoleLines{true};
   Rtl::UniqueHandle FOutput;
 };
 
