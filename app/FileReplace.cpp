@@ -3,9 +3,9 @@
 #include "FileReplaceLeftovers.h"
 #include "HostFileMode.h"
 #include "core/OrnSysUtils/LongPath.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Format.h"
-#include "runtime/HandleStream.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/streams/HandleStream.h"
+#include "runtime/text/Format.h"
 
 namespace Launcher {
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "core/OrnClasses/StringList.h"
-#include "runtime/Encoding.h"
-#include "runtime/Stream.h"
 #include "runtime/Types.h"
+#include "runtime/streams/Stream.h"
+#include "runtime/text/Encoding.h"
 
 namespace Launcher {
 

@@ -1,10 +1,10 @@
 #include "FileReplaceLeftovers.h"
 
 #include "core/OrnSysUtils/LongPath.h"
-#include "runtime/Format.h"
-#include "runtime/Unique.h"
-#include "runtime/Win32Text.h"
-#include "runtime/WinApi.h"
+#include "runtime/text/Format.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/Win32Text.h"
+#include "runtime/win32/WinApi.h"
 
 namespace Launcher {
 

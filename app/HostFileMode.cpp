@@ -1,9 +1,9 @@
 #include "HostFileMode.h"
 
-#include "OrnLX/OrnLXUtils/Host.h"
-#include "OrnLX/OrnLXUtils/PathConversion.h"
-#include "OrnLX/OrnLXUtils/ScriptRunner.h"
 #include "OrnLX/OrnLXUtils/Strings.h"
+#include "OrnLX/OrnLXUtils/host/Host.h"
+#include "OrnLX/OrnLXUtils/paths/PathConversion.h"
+#include "OrnLX/OrnLXUtils/processes/ScriptRunner.h"
 
 namespace Launcher {
 

@@ -4,7 +4,7 @@
 
 #include "OrnLX/OrnLXUtils/Strings.h"
 #include "core/OrnClasses.h"
-#include "runtime/Format.h"
+#include "runtime/text/Format.h"
 
 namespace Launcher {
 

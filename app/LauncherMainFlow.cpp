@@ -3,14 +3,14 @@
 #include "InfoPlistPatch.h"
 #include "LauncherStrings.h"
 #include "OrnLX/OrnLXRegistry.h"
-#include "OrnLX/OrnLXUtils/PathConversion.h"
-#include "OrnLX/OrnLXUtils/PathHelpers.h"
-#include "OrnLX/OrnLXUtils/Process.h"
-#include "OrnLX/OrnLXUtils/Wineskin.h"
+#include "OrnLX/OrnLXUtils/host/Wineskin.h"
+#include "OrnLX/OrnLXUtils/paths/PathConversion.h"
+#include "OrnLX/OrnLXUtils/paths/PathHelpers.h"
+#include "OrnLX/OrnLXUtils/processes/Process.h"
 #include "core/OrnSysUtils/LongPath.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Format.h"
-#include "runtime/Resources.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/system/Resources.h"
+#include "runtime/text/Format.h"
 
 namespace Launcher {
 

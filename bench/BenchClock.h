@@ -1,7 +1,7 @@
 // The benchmarks' clock: the performance counter in seconds.
 #pragma once
 
-#include "runtime/WinApi.h"
+#include "runtime/win32/WinApi.h"
 
 namespace Bench {
 

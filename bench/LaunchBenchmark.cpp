@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Environment.h"
-#include "runtime/Unique.h"
-#include "runtime/WinApi.h"
+#include "runtime/system/Environment.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/WinApi.h"
 
 namespace {
 

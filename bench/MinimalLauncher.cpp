@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Environment.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
-#include "runtime/WinApi.h"
+#include "runtime/system/Environment.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/WinApi.h"
 
 #include <shellapi.h>
 

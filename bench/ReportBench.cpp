@@ -11,10 +11,10 @@
 
 #include "BenchClock.h"
 #include "OrnLX/OrnLXJCLUtils/Report.h"
-#include "OrnLX/OrnLXUtils/DataFolders.h"
-#include "OrnLX/OrnLXUtils/TempFolders.h"
+#include "OrnLX/OrnLXUtils/storage/DataFolders.h"
+#include "OrnLX/OrnLXUtils/storage/TempFolders.h"
 #include "UnitList.h"
-#include "runtime/Exceptions.h"
+#include "runtime/errors/Exceptions.h"
 
 namespace {
 

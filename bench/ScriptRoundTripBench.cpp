@@ -12,9 +12,9 @@
 #include "BenchClock.h"
 #include "OrnLX/OrnLXUtils.h"
 #include "UnitList.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
-#include "runtime/WinApi.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/WinApi.h"
 
 namespace {
 

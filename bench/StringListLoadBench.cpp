@@ -13,13 +13,13 @@
 
 #include "BenchClock.h"
 #include "core/OrnClasses.h"
-#include "runtime/Exceptions.h"
-#include "runtime/HandleStream.h"
-#include "runtime/Win32Text.h"
-#include "runtime/StringList.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
-#include "runtime/WinApi.h"
+#include "runtime/containers/StringList.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/streams/HandleStream.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/Win32Text.h"
+#include "runtime/win32/WinApi.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 # Every Windows executable of the project is static (it must run in any prefix
 # without extra DLLs), wide-character, and routes throws through the runtime's
 # raise hook.
-set(ORN_RAISE_HOOK_SOURCE ${CMAKE_SOURCE_DIR}/lib/runtime/RaiseHook.cpp)
+set(ORN_RAISE_HOOK_SOURCE ${CMAKE_SOURCE_DIR}/lib/runtime/errors/RaiseHook.cpp)
 
 function(orn_windows_executable target)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES" ${ARGN})

@@ -5,7 +5,7 @@
 # on freed memory and can leave the threads library's key lock taken, so
 # that the process hangs in its exit. A thread_local may hold a pointer, a
 # number or a truth value; an object per thread is Rtl::TThreadOwned
-# (runtime/ThreadOwned.h).
+# (runtime/threads/ThreadOwned.h).
 # Usage: check-thread-locals.sh [ROOT]   (ROOT holds lib/, app/ and tests/; default: this tree)
 set -eu
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}

@@ -2,8 +2,8 @@
 // navigates a key tree by absolute paths.
 #pragma once
 
-#include "runtime/Registry.h"
 #include "runtime/Types.h"
+#include "runtime/system/Registry.h"
 
 namespace Orn {
 

@@ -1,8 +1,8 @@
 #include "OrnLX/OrnLXVerUtils.h"
 
-#include "runtime/Exceptions.h"
-#include "runtime/StrToInt.h"
-#include "runtime/Trim.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/StrToInt.h"
+#include "runtime/text/Trim.h"
 
 namespace Orn {
 

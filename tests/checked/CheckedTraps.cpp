@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "runtime/WinApi.h"
+#include "runtime/win32/WinApi.h"
 
 namespace {
 

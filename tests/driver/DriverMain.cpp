@@ -8,8 +8,8 @@
 #include <string>
 
 #include "driver/MessageBoxDriver.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
 #include "support/TestChild.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
 
 namespace OrnTest {
 

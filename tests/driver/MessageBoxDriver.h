@@ -5,7 +5,7 @@
 #include <string>
 
 #include "runtime/Types.h"
-#include "runtime/WinApi.h"
+#include "runtime/win32/WinApi.h"
 #include "support/TestHangGuard.h"
 
 namespace OrnTest {

@@ -1,7 +1,7 @@
 #include "e2e/LauncherFixture.h"
 
-#include "runtime/Exceptions.h"
-#include "runtime/Unique.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/win32/Unique.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 

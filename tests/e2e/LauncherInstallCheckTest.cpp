@@ -6,7 +6,7 @@
 #include "driver/MessageBoxDriver.h"
 #include "e2e/LauncherFixture.h"
 #include "e2e/StartedProcesses.h"
-#include "runtime/TextConvert.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestFolders.h"
 
 namespace OrnTest {

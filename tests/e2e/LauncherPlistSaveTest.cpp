@@ -9,8 +9,8 @@
 
 #include "driver/MessageBoxDriver.h"
 #include "e2e/WrapperFixture.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
 

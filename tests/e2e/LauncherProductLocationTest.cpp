@@ -8,9 +8,9 @@
 #include "driver/MessageBoxDriver.h"
 #include "e2e/LauncherFixture.h"
 #include "e2e/StartedProcesses.h"
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
 #include "support/TestFolders.h"
 
 namespace OrnTest {

@@ -4,7 +4,7 @@
 
 #include "driver/MessageBoxDriver.h"
 #include "e2e/LauncherFixture.h"
-#include "runtime/TextConvert.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 

@@ -10,9 +10,9 @@
 
 #include "driver/MessageBoxDriver.h"
 #include "e2e/WrapperFixture.h"
-#include "runtime/Directories.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
+#include "runtime/system/Directories.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
 #include "support/TestFolders.h"
 
 namespace OrnTest {

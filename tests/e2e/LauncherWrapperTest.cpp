@@ -7,7 +7,7 @@
 
 #include "driver/MessageBoxDriver.h"
 #include "e2e/WrapperFixture.h"
-#include "runtime/TextConvert.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestFolders.h"
 
 namespace OrnTest {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "runtime/Unique.h"
+#include "runtime/win32/Unique.h"
 
 namespace OrnTest {
 

@@ -3,7 +3,7 @@
 // accounting counts every process that joins it.
 #pragma once
 
-#include "runtime/WinApi.h"
+#include "runtime/win32/WinApi.h"
 
 namespace OrnTest {
 

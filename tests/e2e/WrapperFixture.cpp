@@ -8,10 +8,10 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "runtime/Environment.h"
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/system/Environment.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 #include "support/TestHangGuard.h"

@@ -9,11 +9,11 @@
 // process of the machine).
 #include <string>
 
-#include "runtime/Environment.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
-#include "runtime/Win32Text.h"
-#include "runtime/WinApi.h"
+#include "runtime/system/Environment.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/Win32Text.h"
+#include "runtime/win32/WinApi.h"
 
 namespace {
 

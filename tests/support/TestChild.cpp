@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <thread>
 
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
-#include "runtime/Win32Text.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/Win32Text.h"
 
 namespace OrnTest {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runtime/Types.h"
-#include "runtime/WinApi.h"
+#include "runtime/win32/WinApi.h"
 #include "support/TestHangGuard.h"
 
 namespace OrnTest {

@@ -1,7 +1,7 @@
 #include "support/TestEnvironment.h"
 
-#include "runtime/Environment.h"
-#include "runtime/WinApi.h"
+#include "runtime/system/Environment.h"
+#include "runtime/win32/WinApi.h"
 
 namespace OrnTest {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "runtime/WinApi.h"
+#include "runtime/win32/WinApi.h"
 #include "support/TestChild.h"
 #include "support/TestHangGuard.h"
 

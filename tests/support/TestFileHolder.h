@@ -2,7 +2,7 @@
 #pragma once
 
 #include "runtime/Types.h"
-#include "runtime/Unique.h"
+#include "runtime/win32/Unique.h"
 
 namespace OrnTest {
 

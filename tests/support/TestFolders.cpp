@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "runtime/Exceptions.h"
-#include "runtime/Unique.h"
-#include "runtime/Win32Text.h"
-#include "runtime/WinApi.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/Win32Text.h"
+#include "runtime/win32/WinApi.h"
 #include "support/TestHostShell.h"
 
 namespace OrnTest {

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "OrnLX/OrnLXUtils/Process.h"
-#include "runtime/Environment.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
-#include "runtime/WinApi.h"
+#include "OrnLX/OrnLXUtils/processes/Process.h"
+#include "runtime/system/Environment.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/WinApi.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "UnitList.h"
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Thread.h"
-#include "runtime/WinApi.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/threads/Thread.h"
+#include "runtime/win32/WinApi.h"
 #include "support/TestChild.h"
 #include "support/TestRegistryRedirect.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/TextConvert.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestChild.h"
 #include "support/TestEnvironment.h"
 #include "support/TestRaised.h"

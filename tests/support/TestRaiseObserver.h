@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/Exceptions.h"
 #include "runtime/Types.h"
+#include "runtime/errors/Exceptions.h"
 
 namespace OrnTest {
 

@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "OrnLX/OrnLXUtils/Errors.h"
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
 #include "runtime/Types.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
 
 namespace OrnTest {
 

@@ -1,7 +1,7 @@
 #include "support/TestRegistry.h"
 
-#include "runtime/Exceptions.h"
-#include "runtime/Unique.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/win32/Unique.h"
 
 namespace OrnTest {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "runtime/Types.h"
-#include "runtime/Unique.h"
-#include "runtime/WinApi.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/WinApi.h"
 
 namespace OrnTest {
 

@@ -1,8 +1,8 @@
 #include "support/TestRegistryRedirect.h"
 
-#include "runtime/Environment.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Unique.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/system/Environment.h"
+#include "runtime/win32/Unique.h"
 
 namespace OrnTest {
 

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "runtime/Types.h"
-#include "runtime/WinApi.h"
+#include "runtime/win32/WinApi.h"
 #include "support/TestEnvironment.h"
 #include "support/TestRegistry.h"
 

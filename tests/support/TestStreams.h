@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "runtime/Stream.h"
+#include "runtime/streams/Stream.h"
 
 namespace OrnTest {
 

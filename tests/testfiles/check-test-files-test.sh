@@ -28,18 +28,18 @@ expect() {
   fi
 }
 
-expect ok      "lib/runtime/Stream.cpp lib/runtime/Stream.h tests/unit/runtime/StreamTest.cpp"
-expect refused "lib/runtime/Stream.cpp tests/unit/runtime/StreamerTest.cpp"
+expect ok      "lib/runtime/streams/Stream.cpp lib/runtime/streams/Stream.h tests/unit/runtime/streams/StreamTest.cpp"
+expect refused "lib/runtime/streams/Stream.cpp tests/unit/runtime/StreamerTest.cpp"
 # A header alone needs its own test; beside its source it does not.
-expect refused "lib/runtime/Unique.h tests/unit/runtime/StreamTest.cpp"
-expect ok      "lib/runtime/Unique.h tests/unit/runtime/UniqueTest.cpp"
+expect refused "lib/runtime/win32/Unique.h tests/unit/runtime/streams/StreamTest.cpp"
+expect ok      "lib/runtime/win32/Unique.h tests/unit/runtime/win32/UniqueTest.cpp"
 # By name, wherever the source or the test lies.
-expect ok      "lib/runtime/text/Trim.cpp tests/unit/runtime/TrimTest.cpp"
+expect ok      "lib/runtime/text/Trim.cpp tests/unit/runtime/text/TrimTest.cpp"
 expect ok      "app/Flow.cpp tests/e2e/FlowTest.cpp"
 # A shared name needs the unit: its folder or its prefix.
 expect ok      "lib/core/A/Unit.cpp lib/OrnLX/B/Unit.cpp tests/unit/core/A/UnitTest.cpp tests/unit/OrnLX/BUnitTest.cpp"
 expect refused "lib/core/A/Unit.cpp lib/OrnLX/B/Unit.cpp tests/unit/core/A/UnitTest.cpp"
-expect ok      "lib/runtime/Random.cpp lib/OrnLX/B/sub/Random.cpp tests/unit/runtime/RandomTest.cpp tests/unit/OrnLX/B/RandomTest.cpp"
+expect ok      "lib/runtime/system/Random.cpp lib/OrnLX/B/sub/Random.cpp tests/unit/runtime/system/RandomTest.cpp tests/unit/OrnLX/B/RandomTest.cpp"
 # The allow-list: an entry needs a reason and a source that lacks a test.
 expect ok      "lib/runtime/Types.h" "runtime/Types.h names of types only"
 expect refused "lib/runtime/Types.h" "runtime/Types.h"

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "OrnLX/OrnLXClasses/ManagedThread.h"
 #include "OrnLX/OrnLXCRC32/Unit.h"
+#include "OrnLX/OrnLXClasses/ManagedThread.h"
 #include "OrnLX/OrnLXClasses/Unit.h"
 #include "OrnLX/OrnLXJCLUtils/Unit.h"
 #include "OrnLX/OrnLXUtils/Unit.h"
-#include "core/OrnSysUtils/Unit.h"
 #include "UnitList.h"
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
+#include "core/OrnSysUtils/Unit.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 

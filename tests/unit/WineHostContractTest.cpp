@@ -4,11 +4,11 @@
 
 #include <cctype>
 
-#include "OrnLX/OrnLXUtils/Process.h"
-#include "runtime/Environment.h"
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
+#include "OrnLX/OrnLXUtils/processes/Process.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/system/Environment.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
 #include "support/TestFolders.h"
 
 namespace {

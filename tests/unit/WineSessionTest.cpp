@@ -6,12 +6,12 @@
 // Nor do the tests leave their folders in the host's /tmp.
 #include <gtest/gtest.h>
 
-#include "OrnLX/OrnLXUtils/DataFolders.h"
-#include "OrnLX/OrnLXUtils/NativeDirs.h"
-#include "OrnLX/OrnLXUtils/PathConversion.h"
-#include "runtime/Environment.h"
-#include "runtime/TextConvert.h"
-#include "runtime/WinApi.h"
+#include "OrnLX/OrnLXUtils/paths/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/paths/PathConversion.h"
+#include "OrnLX/OrnLXUtils/storage/DataFolders.h"
+#include "runtime/system/Environment.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/WinApi.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
 

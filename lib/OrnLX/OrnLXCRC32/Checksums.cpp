@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/Stream.h"
+#include "runtime/streams/Stream.h"
 
 namespace Orn {
 

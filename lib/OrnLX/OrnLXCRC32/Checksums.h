@@ -7,8 +7,8 @@
 
 #include "OrnLX/OrnLXCRC32/Bytes.h"
 #include "OrnLX/OrnLXCRC32/Table.h"
-#include "runtime/Stream.h"
 #include "runtime/Types.h"
+#include "runtime/streams/Stream.h"
 
 namespace Orn {
 

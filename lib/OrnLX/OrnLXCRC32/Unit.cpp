@@ -1,8 +1,8 @@
 #include "OrnLX/OrnLXCRC32/Unit.h"
 
 #include "OrnLX/OrnLXCRC32/Checksums.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Format.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/Format.h"
 
 namespace Orn::OrnLXCRC32 {
 

@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "OrnLX/OrnLXClasses/ManagedThread.h"
-#include "OrnLX/OrnLXUtils/PleaseWait.h"
+#include "OrnLX/OrnLXUtils/progress/PleaseWait.h"
 #include "core/OrnSysUtils/Exceptions.h"
 #include "core/OrnSysUtils/Helpers.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Format.h"
-#include "runtime/Thread.h"
-#include "runtime/ThreadOwned.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/Format.h"
+#include "runtime/threads/Thread.h"
+#include "runtime/threads/ThreadOwned.h"
 
 namespace Orn {
 

@@ -15,10 +15,10 @@
 
 #include "OrnLX/OrnLXClasses/List.h"
 #include "OrnLX/OrnLXClasses/Picture.h"
-#include "OrnLX/OrnLXUtils/FlashCore.h"
-#include "runtime/DateTime.h"
+#include "OrnLX/OrnLXUtils/progress/FlashCore.h"
 #include "runtime/Types.h"
-#include "runtime/WinApi.h"
+#include "runtime/system/DateTime.h"
+#include "runtime/win32/WinApi.h"
 
 namespace Orn {
 

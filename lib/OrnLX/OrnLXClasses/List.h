@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/OrnSysUtils/Exceptions.h"
-#include "runtime/Comparer.h"
-#include "runtime/GenericList.h"
+#include "runtime/containers/Comparer.h"
+#include "runtime/containers/GenericList.h"
 
 namespace Orn {
 

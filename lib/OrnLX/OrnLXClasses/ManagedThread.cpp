@@ -4,13 +4,13 @@
 #include <typeinfo>
 #include <utility>
 
-#include "OrnLX/OrnLXUtils/EventLog.h"
+#include "OrnLX/OrnLXUtils/storage/EventLog.h"
 #include "core/OrnSysUtils/Exceptions.h"
 #include "core/OrnSysUtils/Helpers.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Format.h"
-#include "runtime/Monitor.h"
-#include "runtime/TypeInfo.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/errors/TypeInfo.h"
+#include "runtime/text/Format.h"
+#include "runtime/threads/Monitor.h"
 
 namespace Orn {
 

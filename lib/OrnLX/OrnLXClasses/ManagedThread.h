@@ -14,10 +14,10 @@
 #include <memory>
 #include <vector>
 
-#include "OrnLX/OrnLXUtils/EventLog.h"
-#include "runtime/Thread.h"
+#include "OrnLX/OrnLXUtils/storage/EventLog.h"
 #include "runtime/Types.h"
-#include "runtime/WinApi.h"
+#include "runtime/threads/Thread.h"
+#include "runtime/win32/WinApi.h"
 
 namespace Orn {
 

@@ -4,7 +4,7 @@
 
 #include "core/OrnClasses/FileStream.h"
 #include "core/OrnClasses/ReadBytes.h"
-#include "runtime/Exceptions.h"
+#include "runtime/errors/Exceptions.h"
 
 namespace Orn {
 

@@ -1,8 +1,8 @@
 // Reading a whole text file into one string, through long paths.
 #pragma once
 
-#include "runtime/Encoding.h"
 #include "runtime/Types.h"
+#include "runtime/text/Encoding.h"
 
 namespace Orn {
 

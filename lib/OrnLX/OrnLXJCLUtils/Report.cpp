@@ -7,12 +7,12 @@
 
 #include "OrnLX/OrnLXJCLUtils/Symbols.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
-#include "OrnLX/OrnLXUtils/EventLog.h"
-#include "runtime/DateTime.h"
-#include "runtime/Format.h"
-#include "runtime/StringList.h"
-#include "runtime/Supports.h"
-#include "runtime/Trim.h"
+#include "OrnLX/OrnLXUtils/storage/EventLog.h"
+#include "runtime/containers/StringList.h"
+#include "runtime/errors/Supports.h"
+#include "runtime/system/DateTime.h"
+#include "runtime/text/Format.h"
+#include "runtime/text/Trim.h"
 
 namespace Orn {
 

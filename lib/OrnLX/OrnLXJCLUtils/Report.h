@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "OrnLX/OrnLXJCLUtils/StackCapture.h"
-#include "runtime/Exceptions.h"
 #include "runtime/Types.h"
-#include "runtime/WinApi.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/win32/WinApi.h"
 
 namespace Orn {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runtime/WinApi.h"
+#include "runtime/win32/WinApi.h"
 
 namespace Orn {
 

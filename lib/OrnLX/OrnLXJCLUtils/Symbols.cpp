@@ -1,15 +1,15 @@
 #include "OrnLX/OrnLXJCLUtils/Symbols.h"
 
-#include "runtime/WinApi.h"
+#include "runtime/win32/WinApi.h"
 
 #include <dbghelp.h>
 
 #include <memory>
 #include <mutex>
 
-#include "runtime/Format.h"
-#include "runtime/Win32Text.h"
-#include "runtime/Unique.h"
+#include "runtime/text/Format.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/Win32Text.h"
 
 namespace Orn {
 

@@ -2,8 +2,8 @@
 
 #include "OrnLX/OrnLXJCLUtils/Report.h"
 #include "OrnLX/OrnLXJCLUtils/Symbols.h"
-#include "runtime/Exceptions.h"
-#include "runtime/FaultHook.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/errors/FaultHook.h"
 
 namespace Orn::OrnLXJCLUtils {
 

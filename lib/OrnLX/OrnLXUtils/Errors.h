@@ -7,11 +7,11 @@
 #include <type_traits>
 
 #include "core/OrnSysUtils/Exceptions.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Format.h"
-#include "runtime/Supports.h"
-#include "runtime/TypeInfo.h"
 #include "runtime/Types.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/errors/Supports.h"
+#include "runtime/errors/TypeInfo.h"
+#include "runtime/text/Format.h"
 
 namespace Orn {
 

@@ -1,12 +1,12 @@
 // The existence checks that raise in internal or user wording.
 #include "OrnLX/OrnLXUtils/Existence.h"
 
-#include "OrnLX/OrnLXUtils/Host.h"
-#include "OrnLX/OrnLXUtils/PathConversion.h"
-#include "OrnLX/OrnLXUtils/PathHelpers.h"
+#include "OrnLX/OrnLXUtils/host/Host.h"
+#include "OrnLX/OrnLXUtils/paths/PathConversion.h"
+#include "OrnLX/OrnLXUtils/paths/PathHelpers.h"
 #include "OrnLX/OrnLibStrings.h"
 #include "core/OrnSysUtils/LongPath.h"
-#include "runtime/Resources.h"
+#include "runtime/system/Resources.h"
 
 namespace Orn {
 

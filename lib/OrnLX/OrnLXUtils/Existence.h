@@ -3,8 +3,8 @@
 #pragma once
 
 #include "OrnLX/OrnLXUtils/Errors.h"
-#include "runtime/TypeInfo.h"
 #include "runtime/Types.h"
+#include "runtime/errors/TypeInfo.h"
 
 namespace Orn {
 

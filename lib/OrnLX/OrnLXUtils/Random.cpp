@@ -4,7 +4,7 @@
 
 #include "OrnLX/OrnLXUtils/Unit.h"
 #include "core/OrnSysUtils/Helpers.h"
-#include "runtime/Random.h"
+#include "runtime/system/Random.h"
 
 namespace Orn {
 

@@ -1,7 +1,7 @@
 #include "OrnLX/OrnLXUtils/Strings.h"
 
 #include "core/OrnSysUtils/Helpers.h"
-#include "runtime/LocaleText.h"
+#include "runtime/text/LocaleText.h"
 
 namespace Orn {
 

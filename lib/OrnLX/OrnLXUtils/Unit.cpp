@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "OrnLX/OrnLXUtils/DataFolders.h"
-#include "OrnLX/OrnLXUtils/EventLog.h"
-#include "OrnLX/OrnLXUtils/Host.h"
-#include "OrnLX/OrnLXUtils/HostShell.h"
-#include "OrnLX/OrnLXUtils/MacVersion.h"
-#include "OrnLX/OrnLXUtils/NativeDirs.h"
-#include "OrnLX/OrnLXUtils/PathConversion.h"
-#include "OrnLX/OrnLXUtils/SelfTest.h"
-#include "OrnLX/OrnLXUtils/TempCleanup.h"
-#include "OrnLX/OrnLXUtils/TempFolders.h"
-#include "OrnLX/OrnLXUtils/Wineskin.h"
+#include "OrnLX/OrnLXUtils/host/Host.h"
+#include "OrnLX/OrnLXUtils/host/HostShell.h"
+#include "OrnLX/OrnLXUtils/host/MacVersion.h"
+#include "OrnLX/OrnLXUtils/host/Wineskin.h"
+#include "OrnLX/OrnLXUtils/paths/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/paths/PathConversion.h"
+#include "OrnLX/OrnLXUtils/processes/SelfTest.h"
+#include "OrnLX/OrnLXUtils/storage/DataFolders.h"
+#include "OrnLX/OrnLXUtils/storage/EventLog.h"
+#include "OrnLX/OrnLXUtils/storage/TempCleanup.h"
+#include "OrnLX/OrnLXUtils/storage/TempFolders.h"
 #include "core/OrnClasses/StringList.h"
 #include "core/OrnSysUtils/Helpers.h"
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "runtime/Monitor.h"
-#include "runtime/StringList.h"
+#include "runtime/containers/StringList.h"
+#include "runtime/threads/Monitor.h"
 
 namespace Orn::OrnLXUtils {
 

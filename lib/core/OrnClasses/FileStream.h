@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "runtime/HandleStream.h"
 #include "runtime/Types.h"
+#include "runtime/streams/HandleStream.h"
 
 namespace Orn {
 

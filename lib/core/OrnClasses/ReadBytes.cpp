@@ -1,6 +1,6 @@
 #include "core/OrnClasses/ReadBytes.h"
 
-#include "runtime/Exceptions.h"
+#include "runtime/errors/Exceptions.h"
 
 namespace Orn {
 

@@ -1,8 +1,8 @@
 // Reading an exact number of bytes from a stream into a buffer.
 #pragma once
 
-#include "runtime/Stream.h"
 #include "runtime/Types.h"
+#include "runtime/streams/Stream.h"
 
 namespace Orn {
 

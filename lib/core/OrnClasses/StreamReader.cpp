@@ -4,9 +4,9 @@
 #include <cstring>
 #include <limits>
 
-#include "runtime/Exceptions.h"
-#include "runtime/Format.h"
-#include "runtime/HandleStream.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/streams/HandleStream.h"
+#include "runtime/text/Format.h"
 
 namespace Orn {
 

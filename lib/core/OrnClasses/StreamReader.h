@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/Encoding.h"
-#include "runtime/Stream.h"
-#include "runtime/TextReader.h"
 #include "runtime/Types.h"
+#include "runtime/streams/Stream.h"
+#include "runtime/streams/TextReader.h"
+#include "runtime/text/Encoding.h"
 
 namespace Orn {
 

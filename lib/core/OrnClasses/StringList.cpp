@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "core/OrnClasses/StreamReader.h"
-#include "runtime/Exceptions.h"
+#include "runtime/errors/Exceptions.h"
 
 namespace Orn {
 

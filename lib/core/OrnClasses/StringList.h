@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "runtime/StringList.h"
 #include "runtime/Types.h"
+#include "runtime/containers/StringList.h"
 
 namespace Orn {
 

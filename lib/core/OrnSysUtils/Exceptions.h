@@ -1,7 +1,7 @@
 // Exception classes of the system unit; each adds only its identity.
 #pragma once
 
-#include "runtime/Exceptions.h"
+#include "runtime/errors/Exceptions.h"
 
 namespace Orn {
 

@@ -1,8 +1,8 @@
 #include "core/OrnSysUtils/Helpers.h"
 
 #include "core/OrnSysUtils/Exceptions.h"
-#include "runtime/LocaleText.h"
-#include "runtime/TextConvert.h"
+#include "runtime/text/LocaleText.h"
+#include "runtime/text/TextConvert.h"
 
 namespace Orn {
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "runtime/Monitor.h"
 #include "runtime/Types.h"
-#include "runtime/WinApi.h"
+#include "runtime/threads/Monitor.h"
+#include "runtime/win32/WinApi.h"
 
 namespace Orn {
 

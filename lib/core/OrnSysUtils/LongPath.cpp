@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "core/OrnSysUtils/Helpers.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Format.h"
-#include "runtime/HandleStream.h"
-#include "runtime/Win32Text.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/streams/HandleStream.h"
+#include "runtime/text/Format.h"
+#include "runtime/win32/Win32Text.h"
 
 namespace Orn {
 

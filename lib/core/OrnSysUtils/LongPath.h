@@ -12,8 +12,8 @@
 #include <cstdint>
 
 #include "runtime/Types.h"
-#include "runtime/Unique.h"
-#include "runtime/WinApi.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/WinApi.h"
 
 namespace Orn {
 

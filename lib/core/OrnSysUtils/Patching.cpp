@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "core/OrnSysUtils/Exceptions.h"
-#include "runtime/Exceptions.h"
-#include "runtime/WinApi.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/win32/WinApi.h"
 
 namespace Orn {
 

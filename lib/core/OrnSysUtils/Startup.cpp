@@ -2,10 +2,10 @@
 
 #include "core/OrnSysUtils/Exceptions.h"
 #include "core/OrnSysUtils/Helpers.h"
-#include "runtime/BoolText.h"
-#include "runtime/Format.h"
-#include "runtime/FormatSettings.h"
-#include "runtime/TextConvert.h"
+#include "runtime/text/BoolText.h"
+#include "runtime/text/Format.h"
+#include "runtime/text/FormatSettings.h"
+#include "runtime/text/TextConvert.h"
 
 namespace Orn {
 

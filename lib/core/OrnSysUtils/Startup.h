@@ -2,9 +2,9 @@
 // step, undone at shutdown. OrnSysUtils::Initialize and Finalize run them in order.
 #pragma once
 
-#include "runtime/DelayLoad.h"
 #include "runtime/Types.h"
-#include "runtime/WinApi.h"
+#include "runtime/system/DelayLoad.h"
+#include "runtime/win32/WinApi.h"
 
 namespace Orn {
 

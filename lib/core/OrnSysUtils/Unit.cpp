@@ -2,7 +2,7 @@
 
 #include "core/OrnSysUtils/Helpers.h"
 #include "core/OrnSysUtils/Startup.h"
-#include "runtime/DelayLoad.h"
+#include "runtime/system/DelayLoad.h"
 
 namespace Orn::OrnSysUtils {
 

@@ -2,9 +2,9 @@
 
 #include "OrnLX/OrnLXRegistry.h"
 #include "core/OrnSysUtils/Exceptions.h"
-#include "runtime/Registry.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
+#include "runtime/system/Registry.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
 
 #include <functional>
 #include "support/TestRaised.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "OrnLX/OrnLXVerUtils.h"
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestRaised.h"
 
 namespace {

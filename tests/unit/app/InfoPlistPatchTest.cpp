@@ -2,9 +2,9 @@
 
 #include "InfoPlistPatch.h"
 #include "core/OrnSysUtils/LongPath.h"
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
 #include "support/TestRaised.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "OrnLX/OrnLXCRC32/Checksums.h"
-#include "runtime/Stream.h"
+#include "runtime/streams/Stream.h"
 #include "support/TestCRC32.h"
 
 namespace {

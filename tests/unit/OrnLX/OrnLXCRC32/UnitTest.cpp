@@ -8,8 +8,8 @@
 
 #include "OrnLX/OrnLXCRC32/Checksums.h"
 #include "OrnLX/OrnLXCRC32/Unit.h"
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestCRC32.h"
 #include "support/TestRaised.h"
 

@@ -14,12 +14,12 @@
 
 #include "OrnLX/OrnLXClasses/Flash.h"
 #include "OrnLX/OrnLXClasses/ManagedThread.h"
-#include "OrnLX/OrnLXUtils/PleaseWait.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Format.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Thread.h"
-#include "runtime/Unique.h"
+#include "OrnLX/OrnLXUtils/progress/PleaseWait.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/Format.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/threads/Thread.h"
+#include "runtime/win32/Unique.h"
 #include "support/TestChild.h"
 #include "support/TestRaised.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "OrnLX/OrnLXClasses.h"
-#include "runtime/TextConvert.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestRaised.h"
 
 namespace {

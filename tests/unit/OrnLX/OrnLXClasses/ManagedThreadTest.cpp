@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "OrnLX/OrnLXClasses/ManagedThread.h"
-#include "OrnLX/OrnLXUtils/DataFolders.h"
+#include "OrnLX/OrnLXUtils/storage/DataFolders.h"
 #include "core/OrnSysUtils/Exceptions.h"
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 #include "support/TestHangGuard.h"

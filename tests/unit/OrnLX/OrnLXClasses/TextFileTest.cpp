@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "OrnLX/OrnLXClasses.h"
-#include "runtime/Exceptions.h"
-#include "runtime/HandleStream.h"
-#include "runtime/TextConvert.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/streams/HandleStream.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestFolders.h"
 
 namespace {

@@ -12,15 +12,15 @@
 
 #include "OrnLX/OrnLXJCLUtils/Report.h"
 #include "OrnLX/OrnLXJCLUtils/Symbols.h"
-#include "OrnLX/OrnLXUtils/DataFolders.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
-#include "OrnLX/OrnLXUtils/EventLog.h"
-#include "runtime/Exceptions.h"
-#include "runtime/FaultHook.h"
-#include "runtime/Format.h"
-#include "runtime/TextConvert.h"
-#include "runtime/Unique.h"
-#include "runtime/WinApi.h"
+#include "OrnLX/OrnLXUtils/storage/DataFolders.h"
+#include "OrnLX/OrnLXUtils/storage/EventLog.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/errors/FaultHook.h"
+#include "runtime/text/Format.h"
+#include "runtime/text/TextConvert.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/WinApi.h"
 
 #include <dbghelp.h>
 

@@ -3,7 +3,7 @@
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "OrnLX/OrnLXUtils/Existence.h"
 #include "core/OrnSysUtils/LongPath.h"
-#include "runtime/TextConvert.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"

@@ -1,9 +1,9 @@
 // The utility unit's string tests and the shell quoting.
 #include <gtest/gtest.h>
 
-#include "OrnLX/OrnLXUtils/Process.h"
 #include "OrnLX/OrnLXUtils/Strings.h"
-#include "runtime/TextConvert.h"
+#include "OrnLX/OrnLXUtils/processes/Process.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestFolders.h"
 
 namespace {

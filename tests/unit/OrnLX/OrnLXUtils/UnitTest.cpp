@@ -3,11 +3,11 @@
 // the unit again afterwards for its own shutdown.
 #include <gtest/gtest.h>
 
-#include "OrnLX/OrnLXUtils/DataFolders.h"
-#include "OrnLX/OrnLXUtils/NativeDirs.h"
-#include "OrnLX/OrnLXUtils/TempFolders.h"
 #include "OrnLX/OrnLXUtils/Unit.h"
-#include "runtime/WinApi.h"
+#include "OrnLX/OrnLXUtils/paths/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/storage/DataFolders.h"
+#include "OrnLX/OrnLXUtils/storage/TempFolders.h"
+#include "runtime/win32/WinApi.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/OrnClasses.h"
 #include "core/OrnSysUtils/LongPath.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Format.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/Format.h"
 #include "support/TestFolders.h"
 #include "support/TestRaised.h"
 

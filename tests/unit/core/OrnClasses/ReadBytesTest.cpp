@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/OrnClasses/ReadBytes.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Stream.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/streams/Stream.h"
 #include "support/TestRaised.h"
 
 namespace {

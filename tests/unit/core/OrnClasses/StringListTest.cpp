@@ -3,8 +3,8 @@
 #include <random>
 
 #include "core/OrnClasses.h"
-#include "runtime/Exceptions.h"
-#include "runtime/TextConvert.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestFolders.h"
 #include "support/TestRaised.h"
 #include "support/TestRandomBytes.h"

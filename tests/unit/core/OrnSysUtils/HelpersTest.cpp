@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "core/OrnSysUtils.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Unique.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/win32/Unique.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
 #include "support/TestHangGuard.h"

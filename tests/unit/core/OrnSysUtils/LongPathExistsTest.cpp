@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/OrnSysUtils/LongPath.h"
-#include "runtime/TextConvert.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestFileHolder.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"

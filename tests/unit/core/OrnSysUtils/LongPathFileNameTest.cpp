@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/OrnSysUtils/LongPath.h"
-#include "runtime/TextConvert.h"
+#include "runtime/text/TextConvert.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/OrnSysUtils/LongPath.h"
-#include "runtime/Exceptions.h"
+#include "runtime/errors/Exceptions.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "core/OrnSysUtils/Patching.h"
-#include "runtime/Exceptions.h"
-#include "runtime/Unique.h"
-#include "runtime/WinApi.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/WinApi.h"
 #include "support/TestRaised.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include "core/OrnClasses.h"
 #include "core/OrnSysUtils/Startup.h"
 #include "core/OrnSysUtils/Unit.h"
-#include "runtime/DelayLoad.h"
-#include "runtime/Encoding.h"
-#include "runtime/Exceptions.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/system/DelayLoad.h"
+#include "runtime/text/Encoding.h"
 #include "support/TestStreams.h"
 
 namespace {

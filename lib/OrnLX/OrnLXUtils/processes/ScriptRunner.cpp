@@ -1,0 +1,376 @@
+#include "OrnLX/OrnLXUtils/processes/ScriptRunner.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "OrnLX/OrnLXCRC32.h"
+#include "OrnLX/OrnLXClasses/Flash.h"
+#include "OrnLX/OrnLXClasses/TextFile.h"
+#include "OrnLX/OrnLXRegistry.h"
+#include "OrnLX/OrnLXUtils/Errors.h"
+#include "OrnLX/OrnLXUtils/Existence.h"
+#include "OrnLX/OrnLXUtils/Random.h"
+#include "OrnLX/OrnLXUtils/Strings.h"
+#include "OrnLX/OrnLXUtils/files/FileOps.h"
+#include "OrnLX/OrnLXUtils/files/Links.h"
+#include "OrnLX/OrnLXUtils/host/Host.h"
+#include "OrnLX/OrnLXUtils/host/HostShell.h"
+#include "OrnLX/OrnLXUtils/paths/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/paths/PathConversion.h"
+#include "OrnLX/OrnLXUtils/paths/PathHelpers.h"
+#include "OrnLX/OrnLXUtils/processes/Process.h"
+#include "OrnLX/OrnLXUtils/processes/ScriptLifeline.h"
+#include "OrnLX/OrnLXUtils/storage/TempCleanup.h"
+#include "OrnLX/OrnLXUtils/storage/TempFolders.h"
+#include "OrnLX/OrnLibStrings.h"
+#include "core/OrnClasses/StringList.h"
+#include "core/OrnSysUtils/Exceptions.h"
+#include "core/OrnSysUtils/Helpers.h"
+#include "core/OrnSysUtils/LongPath.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/streams/HandleStream.h"
+#include "runtime/system/Environment.h"
+#include "runtime/system/Resources.h"
+#include "runtime/text/Encoding.h"
+#include "runtime/text/Format.h"
+#include "runtime/text/Trim.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/WinApi.h"
+
+namespace Orn {
+
+namespace {
+
+constexpr const wchar_t* kCaption = L"Ornivox Error";
+constexpr DWORD kProgressAfterMs = 275;
+constexpr DWORD kPollMs = 10;
+
+// Plain flags: scripts run from the main thread.
+bool gShellTested = false;
+bool gShellTesting = false;
+bool gPathExtDone = false;
+
+// Ends the process at once: a host that cannot run scripts leaves the
+// program nothing sensible to do, finalisation included.
+[[noreturn]] void EndForHostProblem(const String& text) {
+  ::MessageBoxW(nullptr, text.c_str(), kCaption, MB_OK);
+  ::ExitProcess(0);
+}
+
+class TShellTesting {
+ public:
+  TShellTesting() noexcept { gShellTesting = true; }
+  TShellTesting(const TShellTesting&) = delete;
+  TShellTesting& operator=(const TShellTesting&) = delete;
+  ~TShellTesting() { gShellTesting = false; }
+};
+
+void TestShell(const String& name) {
+  TShellTesting testing;
+  if (IsChromeOS())
+    EndForHostProblem(Rtl::Format(L"This program tried to run script \"%s\" on Chome OS.", {name}));
+  if (!ShellExists())
+    EndForHostProblem(
+        L"This program needs to be able to run /bin/bash or /bin/sh.\r\nEnsure that /bin/bash or /bin/sh exists.");
+  String output;
+  Wine_RunScript(L"TestScript", L"echo abc", String(), output);
+  const String answer = Rtl::Trim(output);
+  if (answer == L"abc") {
+    gShellTested = true;
+    return;
+  }
+  EndForHostProblem(L"This program needs to be able to run basic shell commands.\r\n" +
+                    Rtl::Format(L"%s \"echo abc\" returned \"%s\".", {GetShellPath(), answer}) +
+                    L"\r\nEnsure that /bin/bash or /bin/sh are installed correctly.");
+}
+
+String Quoted(const String& nativePath) { return L"\"" + ShellQuote(nativePath) + L"\""; }
+
+String NativeOf(const String& dosPath) { return Wine_ConvertDosPathToNative(dosPath, /*escapeQuotes=*/false); }
+
+}  // namespace
+
+// Another code page than UTF-8 would turn characters such as the fullwidth
+// quotation mark into the ASCII ones that end a quoted value.
+String WriteScriptFile(const String& script, const String& scriptFile, const String& outputFile,
+                       const String& finalFile) {
+  TOrnStringList body;
+  body.SetText(script);
+  TOrnStringList lines;
+  lines.Add(L"#!" + GetShellPath());
+  lines.Add(L"exec 1>" + Quoted(NativeOf(outputFile)));
+  lines.Add(L"exec 2>&1");
+  for (const String& line : body) lines.Add(line);
+  lines.Add(L"echo abc > " + Quoted(NativeOf(finalFile)));
+  lines.SetLineBreak(L"\n");
+  lines.SetWriteBOM(false);
+  try {
+    lines.SaveToFile(scriptFile, Rtl::TEncoding::UTF8());
+    return scriptFile;
+  } catch (const Rtl::EFCreateError&) {
+    const String fallback = MakeTempFileName(L".sh");
+    lines.SaveToFile(fallback, Rtl::TEncoding::UTF8());
+    return fallback;
+  }
+}
+
+namespace {
+
+// The argument as the host program receives it through Wine, which splits
+// a command line by the Windows rules: in double quotes, with the
+// backslashes before a quote (and at the end) doubled.
+String QuotedArgument(const String& argument) {
+  String quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t ch : argument) {
+    if (ch == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(ch == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += ch;
+  }
+  quoted.append(2 * backslashes, L'\\');
+  return quoted + L"\"";
+}
+
+// The shell that Wine starts holds the connection as its standard output.
+// It runs the script as its child in the foreground, with the script's
+// ordinary signals; the child tells its process id on a copy of the
+// connection, which it closes before it becomes the script's shell, so that
+// nothing the script leaves running holds the connection. Once the child is
+// gone the supervisor writes the marker of an early end, "exit <status>",
+// unless the script wrote its own, then the status on the connection.
+// The child's output is appended: the script truncates output.txt itself,
+// and a line that the supervisor adds about the child's end (sh says
+// "Terminated") must not overwrite what the script wrote.
+// Positional: $0 the script's shell, $1 the script file, $2 output.txt,
+// $3 final.txt, $4 the supervisor's own shell.
+constexpr const wchar_t* kSupervisor =
+    L"\"$4\" -c 'echo \"pid $$\" >&3; exec \"$0\" \"$1\" 3>&-' \"$0\" \"$1\" 3>&1 </dev/null >>\"$2\" 2>&1; "
+    L"orn_status=$?; "
+    L"if [ ! -e \"$3\" ]; then { echo \"exit $orn_status\" >\"$3.part\" && mv -f \"$3.part\" \"$3\"; } 2>/dev/null; fi; "
+    L"echo \"exit $orn_status\"";
+
+// The supervisor and the step that tells the script's process id run in
+// /bin/sh where it exists: bash starts several times slower than a plain sh
+// (measured: about 30 ms against 3 per start on a loaded Linux host), and
+// the script itself still runs in GetShellPath's shell.
+String SupervisorShellPath() {
+  static const String shell = FileExistsLong(L"Z:\\bin\\sh", /*followLink=*/true) ? String(L"/bin/sh") : GetShellPath();
+  return shell;
+}
+
+String SupervisedCommandLine(const String& scriptFile, const String& outputFile, const String& finalFile) {
+  const String supervisor = SupervisorShellPath();
+  return supervisor + L" -c " + QuotedArgument(kSupervisor) + L" " + QuotedArgument(GetShellPath()) + L" " +
+         QuotedArgument(NativeOf(scriptFile)) + L" " + QuotedArgument(NativeOf(outputFile)) + L" " +
+         QuotedArgument(NativeOf(finalFile)) + L" " + QuotedArgument(supervisor);
+}
+
+// A script that has not ended by then is given up where no display can
+// offer the cancel: a long rm -rf is legitimate work, a hang is not.
+constexpr DWORD kAbandonAfterMs = 5 * 60 * 1000;
+DWORD gAbandonAfterMs = kAbandonAfterMs;
+
+bool ScriptEnded(const String& finalFile, const String& outputFile) {
+  return FileExistsLong(finalFile, /*followLink=*/true) && FileExistsLong(outputFile, /*followLink=*/true);
+}
+
+// The script's process id, as its shell told it on the connection; 0 while
+// it has not.
+unsigned long ScriptProcessId(const TScriptLifeline& lifeline) {
+  const std::string& received = lifeline.Received();
+  if (received.rfind("pid ", 0) != 0) return 0;
+  unsigned long id = 0;
+  for (std::size_t i = 4; i < received.size() && received[i] >= '0' && received[i] <= '9'; ++i)
+    id = id * 10 + static_cast<unsigned long>(received[i] - '0');
+  return id;
+}
+
+// How long a script that is given up may take to tell its process id.
+constexpr DWORD kProcessIdWaitMs = 5000;
+
+// Ends the script (TERM), and with it the wait of its supervising shell;
+// nothing is raised, and the script's end is not waited for.
+void EndScript(TScriptLifeline* lifeline) noexcept {
+  if (!lifeline) return;
+  try {
+    const DWORD start = ::GetTickCount();
+    while (ScriptProcessId(*lifeline) == 0 && !lifeline->Ended() && TicksSince(start) < kProcessIdWaitMs)
+      lifeline->WaitForEnd(kPollMs);
+    const unsigned long id = ScriptProcessId(*lifeline);
+    if (id == 0 || lifeline->Ended()) return;
+    RunProcess(SupervisorShellPath() + L" -c \"kill -TERM " + std::to_wstring(id) + L"\"", String(), SW_SHOWNORMAL,
+               NORMAL_PRIORITY_CLASS, String(), String(), nullptr, String());
+  } catch (...) {
+    // The script runs on; its folder is left to the clean-up all the same.
+  }
+}
+
+// Waits for the shell's end, seen on the connection (or, where there is
+// none, for the script's files). A cancel passes on, after the script is
+// ended where it can be; where no display can show the cancel, a script still running after
+// gAbandonAfterMs is ended and false answered.
+bool WaitForScript(DWORD start, TScriptLifeline* lifeline, const String& name, const String& progressText,
+                   const String& finalFile, const String& outputFile) {
+  ::Sleep(1);
+  const bool cancellable = CancellableDisplayInstalled();
+  IFlashPtr progress;
+  try {
+    while (lifeline ? !lifeline->Ended() : !ScriptEnded(finalFile, outputFile)) {
+      if (lifeline)
+        lifeline->WaitForEnd(kPollMs);
+      else
+        ::Sleep(kPollMs);
+      if (!cancellable && TicksSince(start) > gAbandonAfterMs) {
+        EndScript(lifeline);
+        return false;
+      }
+      if (TicksSince(start) > kProgressAfterMs) {
+        // Made afresh each pass, as the class library's runner does; the new
+        // one joins before the old one goes, so the wait stays open.
+        progress = CreateCancellableFlash(
+            progressText.empty() ? Rtl::Format(Rtl::LoadResString(IDS_ORN_RUNNING_SCRIPT), {name}) : progressText,
+            /*total=*/0);
+        ::Sleep(50);
+        progress->CheckCancel();
+        ::Sleep(75);
+      }
+      if (progress) progress->CheckCancel();
+    }
+  } catch (...) {
+    EndScript(lifeline);
+    throw;
+  }
+  return true;
+}
+
+// Deletes the script's files and folder, ignoring failures.
+void RemoveScriptFolder(const String& folder, const String& scriptFile, const String& outputFile,
+                        const String& finalFile) {
+  DeleteFileLong(scriptFile);
+  DeleteFileLong(outputFile);
+  DeleteFileLong(finalFile);
+  RemoveDirLong(folder);
+}
+
+String ReadIfExists(const String& path, const Rtl::TEncoding* encoding) {
+  String text;
+  if (FileExistsLong(path, /*followLink=*/true)) ReadTextFile(path, encoding, text);
+  return text;
+}
+
+// The exit status of an early end: what the supervising shell said on the
+// connection, else what the marker holds; empty after the script's own last
+// line, and when neither tells (the supervisor itself was ended).
+String EarlyExitStatus(const TScriptLifeline* lifeline, const String& finalFile) {
+  const String marker = Rtl::Trim(ReadIfExists(finalFile, Rtl::TEncoding::UTF8()));
+  if (marker == L"abc") return String();
+  if (lifeline) {
+    const std::string& received = lifeline->Received();
+    const std::size_t at = received.rfind("exit ");
+    if (at != std::string::npos && (at == 0 || received[at - 1] == '\n')) {
+      String status;
+      for (std::size_t i = at + 5; i < received.size() && received[i] >= '0' && received[i] <= '9'; ++i)
+        status += static_cast<wchar_t>(received[i]);
+      if (!status.empty()) return status;
+    }
+  }
+  return StartsStr(marker, L"exit ") ? marker.substr(5) : String();
+}
+
+bool ScriptCompleted(const String& finalFile, const String& outputFile) {
+  return ScriptEnded(finalFile, outputFile) &&
+         Rtl::Trim(ReadIfExists(finalFile, Rtl::TEncoding::UTF8())) == L"abc";
+}
+
+[[noreturn]] void RaiseUnfinished(const String& name, const String& script, const String& commandLine,
+                                  const String& scriptFile, const String& outputFile, const String& exitStatus) {
+  String extra = commandLine;
+  if (!exitStatus.empty()) extra += L"\r\n EXIT STATUS: " + exitStatus;
+  extra += L"\r\n SCRIPT FILE: " + scriptFile + L"\r\n SCRIPT: " + name + L"\r\n" + Rtl::Trim(script) +
+           L"\r\n OUTPUT FILE: " + outputFile + L"\r\n OUTPUT: " + ReadIfExists(outputFile, nullptr);
+  throw EExtraInfoException(
+      Rtl::Format(L"Internal Error: The script \"%s\" failed to complete within a timely manner.", {name}), extra);
+}
+
+}  // namespace
+
+void Wine_RunScript(const String& name, const String& script, const String& progressText, String& output) {
+  const DWORD start = ::GetTickCount();
+  Check(IsWine(), L"Internal Error: Can only run script under Wine.");
+  EnsurePathExtDot();
+  if (!gShellTested && !gShellTesting) TestShell(name);
+  CheckFmt(!IsChromeOS(), L"Internal Error: cannot run script \"%s\" on Chrome OS.", {name});
+
+  const String tempDir = GetTempDir();
+  const String folder = tempDir + name + L"_" + Rtl::IntToHex(StringCRC32(script), 8) + L"_" +
+                        Rtl::IntToHex(static_cast<std::uint32_t>(ThreadSafeRandom()), 8);
+  ForceFolder(folder);
+  CheckFmt(StartsText(tempDir, L"Z:"), L"Internal Error: Temp Path is not on Z: drive (%s).", {tempDir});
+  String scriptFile = folder + L"\\script.sh";
+  const String outputFile = folder + L"\\output.txt";
+  const String finalFile = folder + L"\\final.txt";
+
+  scriptFile = WriteScriptFile(script, scriptFile, outputFile, finalFile);
+  const String commandLine = SupervisedCommandLine(scriptFile, outputFile, finalFile);
+  DeleteFileIfExists(outputFile);
+  DeleteFileIfExists(finalFile);
+
+  const std::unique_ptr<TScriptLifeline> lifeline = TScriptLifeline::TryMake();
+  STARTUPINFOW startupInfo = InitStartupInfo(SW_SHOWNORMAL);
+  if (lifeline) {
+    startupInfo.dwFlags |= STARTF_USESTDHANDLES;
+    startupInfo.hStdOutput = lifeline->ShellEnd();
+  }
+  // Wine starts a host program without a process handle: there is nothing
+  // to keep but the connection. Wine 8 hands a host program /dev/null
+  // instead of its standard handles when the program would get a console of
+  // its own, which is what a start without DETACHED_PROCESS asks for in a
+  // process that has none (the launcher, as the Wine loader starts it from
+  // the wrapper's host program).
+  LaunchProcess(startupInfo, commandLine, String(), NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, String(), String(),
+                nullptr, String());
+  if (lifeline) lifeline->ReleaseShellEnd();
+  // A cancel passes on and leaves the folder to the clean-up of temporary
+  // folders: the supervising shell may still write its marker there.
+  const bool ended = WaitForScript(start, lifeline.get(), name, progressText, finalFile, outputFile);
+
+  if (!ended || !ScriptCompleted(finalFile, outputFile))
+    RaiseUnfinished(name, script, commandLine, scriptFile, outputFile,
+                    ended ? EarlyExitStatus(lifeline.get(), finalFile) : String());
+  ForceFileExists(finalFile, TForceMessageType::fmInternal);
+  ForceFileExists(outputFile, TForceMessageType::fmInternal);
+  output.clear();
+  ReadTextFile(outputFile, Rtl::TEncoding::UTF8(), output);
+
+  RemoveScriptFolder(folder, scriptFile, outputFile, finalFile);
+}
+
+TScopedScriptDeadlineForTesting::TScopedScriptDeadlineForTesting(unsigned long ms) noexcept
+    : FPrevious(std::exchange(gAbandonAfterMs, static_cast<DWORD>(ms))) {}
+
+TScopedScriptDeadlineForTesting::~TScopedScriptDeadlineForTesting() { gAbandonAfterMs = static_cast<DWORD>(FPrevious); }
+
+void SetEnvVar(const String& name, const String& value, bool persist, bool broadcast) {
+  if (persist) RegWriteString(HKEY_CURRENT_USER, L"Environment", name, value);
+  if (!::SetEnvironmentVariableW(name.c_str(), value.c_str())) Rtl::RaiseLastOSError();
+  if (broadcast && RunsInProgramItself())
+    ::SendMessageW(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(L"Environment"));
+}
+
+void EnsurePathExtDot() {
+  if (gPathExtDone) return;
+  const String pathExt = Rtl::EnvironmentVariable(L"PATHEXT");
+  TOrnStringList entries;
+  entries.SetDelimiter(L';');
+  entries.SetDelimitedText(pathExt);
+  if (entries.IndexOf(L".") == -1) SetEnvVar(L"PATHEXT", pathExt + L";.", /*persist=*/true, /*broadcast=*/false);
+  gPathExtDone = true;
+}
+
+}  // namespace Orn

@@ -1,0 +1,133 @@
+// The macOS version text from what the host's sw_vers printed.
+#include <gtest/gtest.h>
+
+#include "OrnLX/OrnLXUtils/host/MacVersion.h"
+#include "runtime/errors/Exceptions.h"
+#include "runtime/system/Environment.h"
+#include "runtime/win32/WinApi.h"
+#include "support/TestChild.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFolders.h"
+#include "support/TestHostShell.h"
+
+namespace {
+
+struct SwVersCase {
+  const char* name;
+  const wchar_t* output;
+  const wchar_t* expected;
+};
+
+void PrintTo(const SwVersCase& c, std::ostream* os) { *os << c.name; }
+
+class MacVersionFromSwVersCases : public ::testing::TestWithParam<SwVersCase> {};
+
+TEST_P(MacVersionFromSwVersCases, JoinsProductNameVersionAndBuild) {
+  EXPECT_EQ(Orn::MacVersionFromSwVers(GetParam().output), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, MacVersionFromSwVersCases,
+    ::testing::Values(
+        SwVersCase{"Ventura", L"ProductName:\t\tmacOS\nProductVersion:\t\t13.4\nBuildVersion:\t\t22F66\n",
+                   L"macOS, 13.4, 22F66"},
+        SwVersCase{"OldMacOSX", L"ProductName:\tMac OS X\r\nProductVersion:\t10.6.8\r\nBuildVersion:\t10K549\r\n",
+                   L"Mac OS X, 10.6.8, 10K549"},
+        SwVersCase{"OrderOfLinesDoesNotMatter", L"BuildVersion: 22F66\nProductName: macOS\nProductVersion: 13.4",
+                   L"macOS, 13.4, 22F66"},
+        SwVersCase{"NamesIgnoreCase", L"productname: macOS\nPRODUCTVERSION: 14.0\nbuildversion: 23A344",
+                   L"macOS, 14.0, 23A344"},
+        SwVersCase{"ValueKeepsLaterColons", L"ProductName: macOS\nProductVersion: 13.4\nBuildVersion: a:b",
+                   L"macOS, 13.4, a:b"},
+        // A missing name still leaves its separator once the text has begun.
+        SwVersCase{"VersionMissing", L"ProductName: macOS\nBuildVersion: 22F66", L"macOS, , 22F66"},
+        SwVersCase{"OnlyLaterNames", L"ProductVersion: 13.4\nBuildVersion: 22F66\nmacOS", L"n/a"},
+        SwVersCase{"NotMac", L"ProductName: Linux\nProductVersion: 6.1\nBuildVersion: x", L"n/a"},
+        // Without any of the three names the whole output, as comma text, is kept if it mentions macOS.
+        SwVersCase{"NoNamesMentioningMac", L"this is macOS\nsecond", L"\"this is macOS\",second"},
+        SwVersCase{"NoNamesMentioningMacOsX", L"Mac OS X\n\"quoted\"", L"\"Mac OS X\",\"\"\"quoted\"\"\""},
+        SwVersCase{"NoNamesCommaInLine", L"MACOS,a", L"\"MACOS,a\""},
+        SwVersCase{"NoNamesNotMac", L"sw_vers: command not found\n", L"n/a"},
+        SwVersCase{"Empty", L"", L"n/a"}));
+
+// Asks for the macOS version twice; with "fail-first" the first question
+// meets a temporary folder off drive Z, where no script can run. Prints each
+// answer or error, then IsMac.
+ORN_TEST_CHILD(AskMacVersion) {
+  Orn::String text;
+  for (int round = 0; round < 2; ++round) {
+    const bool failing = round == 0 && !args.empty() && args[0] == L"fail-first";
+    OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", failing ? L"scripts-off-drive-z" : L"/tmp");
+    try {
+      text += Orn::GetMacVersionString() + L"\n";
+    } catch (const Rtl::Exception& e) {
+      text += Orn::String(e.ClassName()) + L"\n";
+    }
+  }
+  text += Orn::IsMac() ? L"Mac" : L"not Mac";
+  OrnTest::WriteChildOutput(text);
+  return 0;
+}
+
+// The host's PATH reaches the scripts of a Wine process started with it:
+// the child starts from the host with the stand-in first on PATH.
+TEST(MacVersionOnTheHost, ComesFromSwVers) {
+  OrnTest::HostTempFolder folder;
+  OrnTest::WriteFileBytes(folder.DosPath() + L"sw_vers",
+                          "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n");
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
+  const Orn::String answer = OrnTest::HostCommandOutput(
+      L"PATH='" + folder.NativePath() + L"':\"$PATH\" WINEDEBUG=-all '" + Orn::String(ORN_WINE_LOADER) + L"' '" +
+      OrnTest::TestExePath() + L"' --orn-child AskMacVersion");
+  EXPECT_EQ(answer, L"macOS, 13.4, 22F66\nmacOS, 13.4, 22F66\nMac");
+}
+
+// A sw_vers that prints the names and then fails has not answered.
+TEST(MacVersionOnTheHost, ASwVersThatFailsIsNoAnswer) {
+  OrnTest::HostTempFolder folder;
+  OrnTest::WriteFileBytes(folder.DosPath() + L"sw_vers",
+                          "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n"
+                          "exit 1\n");
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
+  const Orn::String answer = OrnTest::HostCommandOutput(
+      L"PATH='" + folder.NativePath() + L"':\"$PATH\" WINEDEBUG=-all '" + Orn::String(ORN_WINE_LOADER) + L"' '" +
+      OrnTest::TestExePath() + L"' --orn-child AskMacVersion");
+  EXPECT_EQ(answer, L"n/a\nn/a\nnot Mac");
+}
+
+// Asks once, with the temporary folder (where the script lies) given.
+ORN_TEST_CHILD(AskMacVersionWithTempFolder) {
+  OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", args.at(0).c_str());
+  OrnTest::WriteChildOutput(Orn::GetMacVersionString() + (Orn::IsMac() ? L"\nMac" : L"\nnot Mac"));
+  return 0;
+}
+
+// Without sw_vers the shell's complaint names the script's path; a folder
+// named "macOS" on it (a user's home, say) does not make the host a Mac.
+TEST(MacVersionOnTheHost, TheShellsComplaintIsNoAnswer) {
+  OrnTest::HostTempFolder folder;
+  ASSERT_TRUE(::CreateDirectoryW((folder.DosPath() + L"macOS fan").c_str(), nullptr));
+  OrnTest::TempFolder workingFolder;
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
+      OrnTest::ChildCommandLine(L"AskMacVersionWithTempFolder", {folder.NativePath() + L"macOS fan/"}),
+      OrnTest::kHangGuardMs, workingFolder.Path());
+  EXPECT_EQ(result.output, "n/a\nnot Mac");
+}
+
+TEST(MacVersionOnTheHost, WithoutSwVersItIsNotAMac) {
+  OrnTest::TempFolder workingFolder;
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AskMacVersion"), OrnTest::kHangGuardMs, workingFolder.Path());
+  EXPECT_EQ(result.output, "n/a\nn/a\nnot Mac");
+}
+
+// A failed check is not kept as an empty text (which would count as macOS):
+// the next question asks the host again.
+TEST(MacVersionOnTheHost, AFailedCheckIsAskedAgain) {
+  OrnTest::TempFolder workingFolder;
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
+      OrnTest::ChildCommandLine(L"AskMacVersion", {L"fail-first"}), OrnTest::kHangGuardMs, workingFolder.Path());
+  EXPECT_EQ(result.output, "Exception\nn/a\nnot Mac");
+}
+
+}  // namespace
