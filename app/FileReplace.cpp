@@ -39,7 +39,8 @@ class TTemporaryFile {
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
       const String path = TemporaryFileName(target, attempt);
       Rtl::UniqueHandle handle(::CreateFileW(Orn::LongFileName(path, /*resolveLink=*/false).c_str(), GENERIC_WRITE,
-                                             FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                             FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                             nullptr));
       if (handle) return std::unique_ptr<TTemporaryFile>(new TTemporaryFile(target, path, std::move(handle)));
       const DWORD error = ::GetLastError();
       if (error == ERROR_ACCESS_DENIED && inPlacePossible) return nullptr;

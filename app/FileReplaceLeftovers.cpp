@@ -72,8 +72,9 @@ void RemoveLeftoverTemporaryFiles(const String& path) {
   const String fileName = target.substr(separator + 1);
 
   WIN32_FIND_DATAW found;
-  Rtl::UniqueFindHandle find(::FindFirstFileExW((folder + fileName + kTemporaryInfix + L"*" + kTemporarySuffix).c_str(),
-                                                FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0));
+  Rtl::UniqueFindHandle find(
+      ::FindFirstFileExW((folder + fileName + kTemporaryInfix + L"*" + kTemporarySuffix).c_str(), FindExInfoBasic,
+                         &found, FindExSearchNameMatch, nullptr, 0));
   if (!find) return;
   do {
     if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;

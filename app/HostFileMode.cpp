@@ -26,8 +26,8 @@ String NativePath(const String& dosPath) {
 void CopyHostMode(const String& original, const String& copy) {
   if (!Orn::IsWine()) return;
   const String script =
-      L"original=\"" + Orn::ShellQuote(NativePath(original)) + L"\"\n" +
-      L"copy=\"" + Orn::ShellQuote(NativePath(copy)) + L"\"\n" +
+      L"original=\"" + Orn::ShellQuote(NativePath(original)) + L"\"\n" + L"copy=\"" +
+      Orn::ShellQuote(NativePath(copy)) + L"\"\n" +
       L"mode=$(stat -c %a \"$original\" 2>/dev/null || stat -f %Lp \"$original\") || exit 1\n"
       L"owner=$(stat -c %u:%g \"$original\" 2>/dev/null || stat -f %u:%g \"$original\") || exit 1\n"
       L"chown \"$owner\" \"$copy\" 2>/dev/null\n"

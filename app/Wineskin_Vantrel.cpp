@@ -3,6 +3,4 @@
 #include "RunWithUnits.h"
 #include "runtime/win32/WinApi.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  return Launcher::RunWithUnits(&Launcher::RunMainFlow);
-}
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return Launcher::RunWithUnits(&Launcher::RunMainFlow); }

@@ -37,7 +37,8 @@ bool Time(Measure& measure, int rounds, std::uint32_t expected) {
     const std::uint32_t crc = measure.crc();
     times.push_back(Seconds() - start);
     if (crc != expected) {
-      std::printf("%s gave %08X, zlib %08X\n", measure.name, static_cast<unsigned>(crc), static_cast<unsigned>(expected));
+      std::printf("%s gave %08X, zlib %08X\n", measure.name, static_cast<unsigned>(crc),
+                  static_cast<unsigned>(expected));
       return false;
     }
   }
@@ -87,6 +88,7 @@ int wmain(int argc, wchar_t** argv) {
                 static_cast<double>(megabytes) / measure.medianSeconds, zlibSeconds / measure.medianSeconds);
   }
   const double ratio = zlibSeconds / measures[1].medianSeconds;
-  std::printf("StreamCRC32 / zlib throughput: %.2f (goal: at least 1.00) %s\n", ratio, ratio >= 1.0 ? "met" : "NOT met");
+  std::printf("StreamCRC32 / zlib throughput: %.2f (goal: at least 1.00) %s\n", ratio,
+              ratio >= 1.0 ? "met" : "NOT met");
   return 0;
 }

@@ -100,10 +100,8 @@ std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 std::wstring CommandLine(const TSetup& setup, TProgram program, TStart start) {
   switch (program) {
-    case TProgram::Launcher:
-      return Quoted(setup.Launcher);
-    case TProgram::Least:
-      return Quoted(setup.Minimal) + L" " + Quoted(setup.Product);
+    case TProgram::Launcher: return Quoted(setup.Launcher);
+    case TProgram::Least: return Quoted(setup.Minimal) + L" " + Quoted(setup.Product);
     case TProgram::Floor:
       return Quoted(setup.Minimal) + (start == TStart::Warm ? L" --round-trips=warm " : L" --round-trips=first ") +
              Quoted(setup.Product);
@@ -162,9 +160,7 @@ struct TSeries {
 
 struct TResults {
   TSeries Series[3][2];  // program, place
-  TSeries& Of(TProgram program, TPlace place) {
-    return Series[static_cast<int>(program)][static_cast<int>(place)];
-  }
+  TSeries& Of(TProgram program, TPlace place) { return Series[static_cast<int>(program)][static_cast<int>(place)]; }
 };
 
 // Rounds of one start of every program in every place; the order rotates
@@ -206,8 +202,7 @@ void PrintResults(TResults& results) {
   };
   auto ratioRow = [&](const char* label, TProgram base, const char* goal) {
     std::printf("  %-50s", label);
-    for (const TPlace place : kPlaces)
-      std::printf("  %9.3f", start(TProgram::Launcher, place) / start(base, place));
+    for (const TPlace place : kPlaces) std::printf("  %9.3f", start(TProgram::Launcher, place) / start(base, place));
     std::printf("%s\n", goal);
   };
   std::printf("  %-50s  %9s  %9s\n", "", "wrapper", "outside");
@@ -227,8 +222,8 @@ void PrintResults(TResults& results) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 5) {
-    std::fputs(
-        "usage: LaunchBenchmark LAUNCHER MINIMAL_LAUNCHER PRODUCT_PATH OUTSIDE_PREFIX [RUNS] [FIRST_RUNS]\n", stderr);
+    std::fputs("usage: LaunchBenchmark LAUNCHER MINIMAL_LAUNCHER PRODUCT_PATH OUTSIDE_PREFIX [RUNS] [FIRST_RUNS]\n",
+               stderr);
     return 2;
   }
   TSetup setup;
@@ -251,15 +246,17 @@ int wmain(int argc, wchar_t** argv) {
   if (!MeasureRounds(setup, TStart::First, 0, firstRuns, first)) return 1;
   ::DeleteFileW(setup.ClockPath.c_str());
 
-  std::printf("Launch to the product's first instruction, medians; every program in both places once a round,\n"
-              "in rotating order. Round-trip floor: the least launcher that first makes the launcher's host round\n"
-              "trips, each a script on drive Z polled every 1 ms.\n\n");
+  std::printf(
+      "Launch to the product's first instruction, medians; every program in both places once a round,\n"
+      "in rotating order. Round-trip floor: the least launcher that first makes the launcher's host round\n"
+      "trips, each a script on drive Z polled every 1 ms.\n\n");
   std::printf("warm (the self-test's marker set; floor: \"echo abc\", then sw_vers): %d rounds after %d warm-ups\n",
               runs, kWarmUpRounds);
   PrintResults(warm);
-  std::printf("\nfirst run (the marker removed before each launcher start; floor: \"echo abc\", the home, "
-              "sw_vers): %d rounds\n",
-              firstRuns);
+  std::printf(
+      "\nfirst run (the marker removed before each launcher start; floor: \"echo abc\", the home, "
+      "sw_vers): %d rounds\n",
+      firstRuns);
   PrintResults(first);
   std::printf("\nhost load average: %s before the runs, %s after\n", loadBefore.c_str(), LoadAverage().c_str());
   return 0;

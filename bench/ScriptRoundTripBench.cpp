@@ -44,7 +44,8 @@ double BareRoundTrip(const String& folder, const String& commandLine) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   String line = commandLine;
-  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) return -1;
+  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    return -1;
   const Rtl::UniqueProcessInfo process = Orn::AdoptStartedProcess(info);
   while (!Exists(marker)) {
     if (::WaitForSingleObject(change.get(), 10) == WAIT_OBJECT_0) ::FindNextChangeNotification(change.get());
@@ -71,9 +72,9 @@ int wmain(int argc, wchar_t** argv) {
   const String folder = L"Z:\\tmp\\orn-script-bench-" + std::to_wstring(::GetCurrentProcessId()) + L"\\";
   const String native = L"/tmp/orn-script-bench-" + std::to_wstring(::GetCurrentProcessId()) + L"/";
   ::CreateDirectoryW(folder.c_str(), nullptr);
-  WriteText(folder + L"script.sh", Rtl::WideToUtf8(L"#!" + Orn::GetShellPath() + L"\nexec 1>\"" + native +
-                                                   L"output.txt\"\nexec 2>&1\necho abc\necho abc > \"" + native +
-                                                   L"final.txt\"\n"));
+  WriteText(folder + L"script.sh",
+            Rtl::WideToUtf8(L"#!" + Orn::GetShellPath() + L"\nexec 1>\"" + native +
+                            L"output.txt\"\nexec 2>&1\necho abc\necho abc > \"" + native + L"final.txt\"\n"));
   const String commandLine = Orn::GetShellPath() + L" \"" + native + L"script.sh\"";
 
   std::vector<double> bare, runner;
@@ -85,8 +86,9 @@ int wmain(int argc, wchar_t** argv) {
   ::RemoveDirectoryW(folder.c_str());
 
   const double bareMedian = Median(bare) * 1000, runnerMedian = Median(runner) * 1000;
-  std::printf("runs: %d\nbare CreateProcessW round trip, median: %.2f ms\nWine_RunScript round trip, median: %.2f ms\n"
-              "ratio: %.2f (goal: at most 1.5)\n",
-              runs, bareMedian, runnerMedian, runnerMedian / bareMedian);
+  std::printf(
+      "runs: %d\nbare CreateProcessW round trip, median: %.2f ms\nWine_RunScript round trip, median: %.2f ms\n"
+      "ratio: %.2f (goal: at most 1.5)\n",
+      runs, bareMedian, runnerMedian, runnerMedian / bareMedian);
   return 0;
 }

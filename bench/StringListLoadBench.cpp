@@ -42,9 +42,7 @@ double BestSeconds(std::size_t& lines, std::size_t (*action)(const Input&), cons
   return best;
 }
 
-String TempPath(const wchar_t* name) {
-  return Rtl::TempPath() + name;
-}
+String TempPath(const wchar_t* name) { return Rtl::TempPath() + name; }
 
 void WriteWholeFile(const String& path, const std::string& bytes) {
   Rtl::TFileStream file(path, Rtl::fmCreate);
@@ -65,7 +63,8 @@ std::string MixedText(std::size_t size) {
       "The quick brown fox jumps over the lazy dog, again and again and again.",
       "Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65, na\xC3\xAFve r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC 12,50",
       "",
-      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88 mixed with ASCII",
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\x86\xE3\x82\xAD\xE3\x82\xB9\xE3\x83\x88 mixed with "
+      "ASCII",
       "2024-06-01 12:00:00.000 INFO  [main] Starting the product from C:\\Program Files\\Ornivox\\Vantrel"};
   std::string text;
   text.reserve(size + 200);
@@ -158,8 +157,8 @@ void Compare(const char* title, const String& path, std::size_t size) {
   const double plain = BestSeconds(plainLines, &LoadPlainPath, path);
   std::printf("%s: %.1f MB, %zu lines\n", title, static_cast<double>(size) / 1e6, floorLines);
   std::printf("  floor: one MultiByteToWideChar of the buffer + line split   %8.1f ms\n", floor * 1e3);
-  std::printf("  TOrnStringList.LoadFromFile, reader path                     %8.1f ms   ratio %.2f\n",
-              reader * 1e3, reader / floor);
+  std::printf("  TOrnStringList.LoadFromFile, reader path                     %8.1f ms   ratio %.2f\n", reader * 1e3,
+              reader / floor);
   std::printf("  TStringList.LoadFromFile, plain path (whole buffer)          %8.1f ms   ratio %.2f\n", plain * 1e3,
               plain / floor);
   if (readerLines != floorLines || plainLines != floorLines)

@@ -25,7 +25,8 @@ std::uint16_t TakeNumber(String& rest, std::size_t position) {
 
 }  // namespace
 
-TLXVersion MakeLXVersion(std::uint16_t major, std::uint16_t minor, std::uint16_t release, std::uint16_t build) noexcept {
+TLXVersion MakeLXVersion(std::uint16_t major, std::uint16_t minor, std::uint16_t release,
+                         std::uint16_t build) noexcept {
   return TLXVersion{major, minor, release, build};
 }
 

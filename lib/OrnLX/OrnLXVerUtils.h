@@ -22,7 +22,8 @@ struct TLXVersion {
   friend bool operator==(const TLXVersion&, const TLXVersion&) = default;
 };
 
-TLXVersion MakeLXVersion(std::uint16_t major, std::uint16_t minor, std::uint16_t release, std::uint16_t build) noexcept;
+TLXVersion MakeLXVersion(std::uint16_t major, std::uint16_t minor, std::uint16_t release,
+                         std::uint16_t build) noexcept;
 
 // Up to four numbers separated by "."; " r" may stand in for the second
 // separator ("2.6 r3" is 2.6.3). A piece that is not an integer counts as 0,

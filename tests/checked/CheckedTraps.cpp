@@ -19,7 +19,7 @@ void Say(const char* text) {
 // The undefined-behaviour checks end in an illegal instruction.
 LONG WINAPI OnException(EXCEPTION_POINTERS* info) {
   Say(info->ExceptionRecord->ExceptionCode == EXCEPTION_ILLEGAL_INSTRUCTION ? "trapped: illegal instruction\n"
-                                                                              : "other exception\n");
+                                                                            : "other exception\n");
   std::_Exit(0);
 }
 

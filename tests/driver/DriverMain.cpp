@@ -29,9 +29,12 @@ int wmain(int argc, wchar_t** argv) {
   DWORD timeoutMs = 30000;
   int first = 1;
   for (; first + 1 < argc; first += 2) {
-    if (std::wcscmp(argv[first], L"--record") == 0) recordPath = argv[first + 1];
-    else if (std::wcscmp(argv[first], L"--timeout") == 0) timeoutMs = static_cast<DWORD>(std::wcstoul(argv[first + 1], nullptr, 10));
-    else break;
+    if (std::wcscmp(argv[first], L"--record") == 0)
+      recordPath = argv[first + 1];
+    else if (std::wcscmp(argv[first], L"--timeout") == 0)
+      timeoutMs = static_cast<DWORD>(std::wcstoul(argv[first + 1], nullptr, 10));
+    else
+      break;
   }
   if (first >= argc) {
     std::fputs("usage: MessageBoxDriver [--record FILE] [--timeout MS] PROGRAM [ARGS...]\n", stderr);

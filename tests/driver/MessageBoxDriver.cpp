@@ -63,8 +63,10 @@ MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD time
         seen.shown = true;
         seen.caption = WindowText(search.found);
         if (HWND text = ::GetDlgItem(search.found, kMessageTextId)) seen.text = WindowText(text);
-        if (HWND ok = ::GetDlgItem(search.found, IDOK)) ::SendMessageW(ok, BM_CLICK, 0, 0);
-        else ::PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+        if (HWND ok = ::GetDlgItem(search.found, IDOK))
+          ::SendMessageW(ok, BM_CLICK, 0, 0);
+        else
+          ::PostMessageW(search.found, WM_COMMAND, IDOK, 0);
       }
     }
     if (::WaitForSingleObject(process.Process.get(), 50) == WAIT_OBJECT_0) {

@@ -11,11 +11,11 @@
 namespace OrnTest {
 
 struct MessageBoxSeen {
-  bool shown = false;        // a message box of the process appeared
+  bool shown = false;  // a message box of the process appeared
   Rtl::String caption;
   Rtl::String text;
   DWORD exitCode = STILL_ACTIVE;
-  bool exited = false;       // the process ended within the time limit
+  bool exited = false;  // the process ended within the time limit
 };
 
 // Starts commandLine and answers the first message box with OK. When the

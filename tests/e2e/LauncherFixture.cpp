@@ -51,7 +51,8 @@ void LauncherFixture::SetUp() { DeleteInstallKey(); }
 void LauncherFixture::TearDown() {
   DeleteInstallKey();
   for (const Rtl::String& file : FFilesMade) DeleteFileWhenFree(file);
-  for (auto folder = FFoldersMade.rbegin(); folder != FFoldersMade.rend(); ++folder) ::RemoveDirectoryW(folder->c_str());
+  for (auto folder = FFoldersMade.rbegin(); folder != FFoldersMade.rend(); ++folder)
+    ::RemoveDirectoryW(folder->c_str());
 }
 
 void LauncherFixture::MakeFolders(const Rtl::String& folder) {
@@ -91,8 +92,9 @@ void LauncherFixture::SetInstallPath(const std::optional<Rtl::String>& installPa
                                   key.put(), nullptr);
   ASSERT_EQ(result, ERROR_SUCCESS);
   if (!installPath) return;
-  result = ::RegSetValueExW(key.get(), L"InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(installPath->c_str()),
-                            static_cast<DWORD>((installPath->size() + 1) * sizeof(wchar_t)));
+  result =
+      ::RegSetValueExW(key.get(), L"InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(installPath->c_str()),
+                       static_cast<DWORD>((installPath->size() + 1) * sizeof(wchar_t)));
   ASSERT_EQ(result, ERROR_SUCCESS);
 }
 

@@ -55,60 +55,59 @@ TEST_P(LauncherInstallCheck, ShowsTheMessageAndStartsNothing) {
   EXPECT_EQ(StartedProcessCount() - processesBefore, 1u) << "a process other than the launcher was started";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Installs, LauncherInstallCheck,
-    ::testing::Values(
-        InstallCase{"FolderMissing",
-                    [](const Rtl::String& folder, Rtl::String& message) {
-                      const Rtl::String path = folder + L"Ornivox\\Vantrel";
-                      message = PathMessage(path);
-                      return path;
-                    }},
-        InstallCase{"FolderMissingWithTrailingBackslash",
-                    [](const Rtl::String& folder, Rtl::String& message) {
-                      const Rtl::String path = folder + L"Ornivox\\Vantrel\\";
-                      message = PathMessage(path);
-                      return path;
-                    }},
-        InstallCase{"FolderIsAFile",
-                    [](const Rtl::String& folder, Rtl::String& message) {
-                      WriteFileBytes(folder + L"Vantrel", "not a folder");
-                      message = PathMessage(folder + L"Vantrel");
-                      return folder + L"Vantrel";
-                    }},
-        InstallCase{"ProductMissing",
-                    [](const Rtl::String& folder, Rtl::String& message) {
-                      const Rtl::String path = folder + L"Program Files";
-                      MakeFolder(path);
-                      message = FileMessage(path + L"\\Vantrel.exe");
-                      return path;
-                    }},
-        InstallCase{"ProductMissingWithTrailingBackslash",
-                    [](const Rtl::String& folder, Rtl::String& message) {
-                      const Rtl::String path = folder + L"Program Files";
-                      MakeFolder(path);
-                      message = FileMessage(path + L"\\Vantrel.exe");
-                      return path + L"\\";
-                    }},
-        InstallCase{"ProductIsAFolder",
-                    [](const Rtl::String& folder, Rtl::String& message) {
-                      MakeFolder(folder + L"Vantrel.exe");
-                      message = FileMessage(folder + L"Vantrel.exe");
-                      return folder;
-                    }},
-        InstallCase{"ProductMissingBeyond260Characters",
-                    [](const Rtl::String& folder, Rtl::String& message) {
-                      const Rtl::String path = LongInstallFolder(folder);
-                      message = FileMessage(path + L"\\Vantrel.exe");
-                      return path;
-                    }},
-        InstallCase{"FolderMissingBeyond260Characters",
-                    [](const Rtl::String& folder, Rtl::String& message) {
-                      const Rtl::String path = LongInstallFolder(folder) + L"\\missing";
-                      message = PathMessage(path);
-                      return path;
-                    }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Installs, LauncherInstallCheck,
+                         ::testing::Values(InstallCase{"FolderMissing",
+                                                       [](const Rtl::String& folder, Rtl::String& message) {
+                                                         const Rtl::String path = folder + L"Ornivox\\Vantrel";
+                                                         message = PathMessage(path);
+                                                         return path;
+                                                       }},
+                                           InstallCase{"FolderMissingWithTrailingBackslash",
+                                                       [](const Rtl::String& folder, Rtl::String& message) {
+                                                         const Rtl::String path = folder + L"Ornivox\\Vantrel\\";
+                                                         message = PathMessage(path);
+                                                         return path;
+                                                       }},
+                                           InstallCase{"FolderIsAFile",
+                                                       [](const Rtl::String& folder, Rtl::String& message) {
+                                                         WriteFileBytes(folder + L"Vantrel", "not a folder");
+                                                         message = PathMessage(folder + L"Vantrel");
+                                                         return folder + L"Vantrel";
+                                                       }},
+                                           InstallCase{"ProductMissing",
+                                                       [](const Rtl::String& folder, Rtl::String& message) {
+                                                         const Rtl::String path = folder + L"Program Files";
+                                                         MakeFolder(path);
+                                                         message = FileMessage(path + L"\\Vantrel.exe");
+                                                         return path;
+                                                       }},
+                                           InstallCase{"ProductMissingWithTrailingBackslash",
+                                                       [](const Rtl::String& folder, Rtl::String& message) {
+                                                         const Rtl::String path = folder + L"Program Files";
+                                                         MakeFolder(path);
+                                                         message = FileMessage(path + L"\\Vantrel.exe");
+                                                         return path + L"\\";
+                                                       }},
+                                           InstallCase{"ProductIsAFolder",
+                                                       [](const Rtl::String& folder, Rtl::String& message) {
+                                                         MakeFolder(folder + L"Vantrel.exe");
+                                                         message = FileMessage(folder + L"Vantrel.exe");
+                                                         return folder;
+                                                       }},
+                                           InstallCase{"ProductMissingBeyond260Characters",
+                                                       [](const Rtl::String& folder, Rtl::String& message) {
+                                                         const Rtl::String path = LongInstallFolder(folder);
+                                                         message = FileMessage(path + L"\\Vantrel.exe");
+                                                         return path;
+                                                       }},
+                                           InstallCase{"FolderMissingBeyond260Characters",
+                                                       [](const Rtl::String& folder, Rtl::String& message) {
+                                                         const Rtl::String path =
+                                                             LongInstallFolder(folder) + L"\\missing";
+                                                         message = PathMessage(path);
+                                                         return path;
+                                                       }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // With a file in place of the product, with or without a trailing
 // backslash, both checks pass and the launcher goes on to start it, which
@@ -133,8 +132,9 @@ TEST_P(LauncherInstallPresent, PassesBothChecks) {
   EXPECT_EQ(seen.exitCode, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Installs, LauncherInstallPresent, ::testing::Values(L"", L"\\"),
-                         [](const auto& info) { return info.index == 0 ? "NoTrailingBackslash" : "TrailingBackslash"; });
+INSTANTIATE_TEST_SUITE_P(Installs, LauncherInstallPresent, ::testing::Values(L"", L"\\"), [](const auto& info) {
+  return info.index == 0 ? "NoTrailingBackslash" : "TrailingBackslash";
+});
 
 }  // namespace
 }  // namespace OrnTest

@@ -16,8 +16,7 @@ struct InstallPathCase {
   bool keyPresent;
 };
 
-class LauncherWithoutInstallPath : public LauncherFixture,
-                                   public ::testing::WithParamInterface<InstallPathCase> {};
+class LauncherWithoutInstallPath : public LauncherFixture, public ::testing::WithParamInterface<InstallPathCase> {};
 
 TEST_P(LauncherWithoutInstallPath, ShowsPathMessageAndExitsWithOne) {
   const InstallPathCase& c = GetParam();
@@ -32,12 +31,11 @@ TEST_P(LauncherWithoutInstallPath, ShowsPathMessageAndExitsWithOne) {
   EXPECT_EQ(seen.exitCode, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LauncherWithoutInstallPath,
-    ::testing::Values(InstallPathCase{"NoKey", std::nullopt, false},
-                      InstallPathCase{"ValueAbsent", std::nullopt, true},
-                      InstallPathCase{"ValueEmpty", Rtl::String(), true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LauncherWithoutInstallPath,
+                         ::testing::Values(InstallPathCase{"NoKey", std::nullopt, false},
+                                           InstallPathCase{"ValueAbsent", std::nullopt, true},
+                                           InstallPathCase{"ValueEmpty", Rtl::String(), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace OrnTest

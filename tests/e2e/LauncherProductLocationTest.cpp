@@ -30,11 +30,13 @@ std::vector<Rtl::String> RecordLines(const Rtl::String& recordPath) {
 bool SameEntry(const Rtl::String& a, const Rtl::String& b) {
   const auto identity = [](const Rtl::String& path) {
     const Rtl::String extended = path.rfind(L"\\\\?\\", 0) == 0 ? path : L"\\\\?\\" + path;
-    Rtl::UniqueHandle entry(::CreateFileW(extended.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    Rtl::UniqueHandle entry(::CreateFileW(extended.c_str(), 0,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!entry || !::GetFileInformationByHandle(entry.get(), &info)) return std::optional<std::uint64_t>();
-    return std::optional<std::uint64_t>((static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+    return std::optional<std::uint64_t>((static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) |
+                                        info.nFileIndexLow);
   };
   const auto first = identity(a);
   return first && first == identity(b);
@@ -84,13 +86,12 @@ TEST_P(LauncherInstallerView, StartsTheProductThatTheViewsName) {
       << "the other product started";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Views, LauncherInstallerView,
-    ::testing::Values(ViewCase{"Registered32BitOnly", L"A", std::nullopt, L"A"},
-                      ViewCase{"Registered64BitOnly", std::nullopt, L"B", L"B"},
-                      ViewCase{"BothViewsThe32BitOneFirst", L"A", L"B", L"A"},
-                      ViewCase{"Empty32BitValueFallsBackTo64Bit", L"", L"B", L"B"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Views, LauncherInstallerView,
+                         ::testing::Values(ViewCase{"Registered32BitOnly", L"A", std::nullopt, L"A"},
+                                           ViewCase{"Registered64BitOnly", std::nullopt, L"B", L"B"},
+                                           ViewCase{"BothViewsThe32BitOneFirst", L"A", L"B", L"A"},
+                                           ViewCase{"Empty32BitValueFallsBackTo64Bit", L"", L"B", L"B"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Product paths beyond the length of a program path ----------------------
 

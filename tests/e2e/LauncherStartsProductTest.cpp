@@ -41,18 +41,21 @@ TEST_P(LauncherStartsProduct, StartsItQuotedInItsFolderAndEndsWithZero) {
             Rtl::WideToUtf8(Rtl::String(c.commandLine) + L"\n" + c.workingFolder + L"\nfrom the test\n"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Installs, LauncherStartsProduct,
-    ::testing::Values(
-        StartCase{"FolderWithSpaces", L"C:\\Program Files\\Ornivox\\Vantrel", L"C:\\Program Files\\Ornivox\\Vantrel",
-                  L"\"C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe\"", L"C:\\Program Files\\Ornivox\\Vantrel"},
-        StartCase{"TrailingBackslash", L"C:\\Program Files\\Ornivox\\Vantrel", L"C:\\Program Files\\Ornivox\\Vantrel\\",
-                  L"\"C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe\"", L"C:\\Program Files\\Ornivox\\Vantrel"},
-        StartCase{"DriveRoot", L"C:\\", L"C:\\", L"\"C:\\Vantrel.exe\"", L"C:\\"},
-        StartCase{"AfterAnEarlierStart", L"C:\\Program Files\\Ornivox\\Vantrel", L"C:\\Program Files\\Ornivox\\Vantrel",
-                  L"\"C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe\"", L"C:\\Program Files\\Ornivox\\Vantrel",
-                  true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Installs, LauncherStartsProduct,
+                         ::testing::Values(StartCase{"FolderWithSpaces", L"C:\\Program Files\\Ornivox\\Vantrel",
+                                                     L"C:\\Program Files\\Ornivox\\Vantrel",
+                                                     L"\"C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe\"",
+                                                     L"C:\\Program Files\\Ornivox\\Vantrel"},
+                                           StartCase{"TrailingBackslash", L"C:\\Program Files\\Ornivox\\Vantrel",
+                                                     L"C:\\Program Files\\Ornivox\\Vantrel\\",
+                                                     L"\"C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe\"",
+                                                     L"C:\\Program Files\\Ornivox\\Vantrel"},
+                                           StartCase{"DriveRoot", L"C:\\", L"C:\\", L"\"C:\\Vantrel.exe\"", L"C:\\"},
+                                           StartCase{"AfterAnEarlierStart", L"C:\\Program Files\\Ornivox\\Vantrel",
+                                                     L"C:\\Program Files\\Ornivox\\Vantrel",
+                                                     L"\"C:\\Program Files\\Ornivox\\Vantrel\\Vantrel.exe\"",
+                                                     L"C:\\Program Files\\Ornivox\\Vantrel", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A product that cannot be started ends the launcher through the
 // unhandled-error box with the system's error.

@@ -123,7 +123,8 @@ TEST_F(LauncherWrapperRuns, DataFolderThatCannotBeMade) {
       EXPECT_EQ(seen.caption, L"Startup Error");
       const Rtl::String head = L"EOrnGeneralError: Could not create \"" + DataFolder() + L"\"\r\n\r\n";
       EXPECT_EQ(seen.text.substr(0, head.size()), head);
-      EXPECT_TRUE(seen.text.substr(head.size()).starts_with(L"Stack list, generated ")) << Rtl::WideToUtf8(seen.text);
+      EXPECT_TRUE(seen.text.substr(head.size()).starts_with(L"Stack list, generated "))
+          << Rtl::WideToUtf8(seen.text);
       EXPECT_FALSE(ProductStarted(productPath));
       EXPECT_EQ(ReadFileBytes(PlistPath()), kPlist);
     } else {

@@ -44,7 +44,8 @@ TEST_P(LauncherInWrapper, PatchesOnlyWhatItShouldAndStartsTheProduct) {
     MakeFileOld(PlistPath());
     plistTime = LastWriteTime(PlistPath());
   }
-  const Rtl::String folder = c.productOnD ? MakeDriveD() + L"Ornivox\\Vantrel" : L"C:\\Program Files\\Ornivox\\Vantrel";
+  const Rtl::String folder =
+      c.productOnD ? MakeDriveD() + L"Ornivox\\Vantrel" : L"C:\\Program Files\\Ornivox\\Vantrel";
   const Rtl::String productPath = InstallTestProduct(folder);
   SetInstallPath(folder);
 
@@ -88,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
         WrapperCase{"PatchedExactly", Layout(kPlaceholderPlist), {}, WrapperPlist({kEntry})},
         WrapperCase{"AlreadyPatchedLeftAlone", Layout(WrapperPlist({kEntry})), {}, std::nullopt},
         WrapperCase{"CrLfMarkAndTwoPlaceholders",
-                    Layout(kBom + WrapperPlist({kPlaceholder, "\t<key>Again</key>", kPlaceholder}, "\r\n")), {},
+                    Layout(kBom + WrapperPlist({kPlaceholder, "\t<key>Again</key>", kPlaceholder}, "\r\n")),
+                    {},
                     WrapperPlist({kEntry, "\t<key>Again</key>", kPlaceholder})},
         WrapperCase{"ProductOnDriveD", Layout(kPlaceholderPlist), {}, std::nullopt, /*productOnD=*/true},
         WrapperCase{"NoInfoPlist", Layout(std::nullopt), {}, std::nullopt},

@@ -71,8 +71,11 @@ std::string WrapperPlist(const std::vector<std::string>& entries, const std::str
   std::vector<std::string> lines = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
                                     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                                     "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">",
-                                    "<plist version=\"1.0\">", "<dict>", "\t<key>CFBundleExecutable</key>",
-                                    "\t<string>WineskinLauncher</string>", "\t<key>Program Name and Path</key>"};
+                                    "<plist version=\"1.0\">",
+                                    "<dict>",
+                                    "\t<key>CFBundleExecutable</key>",
+                                    "\t<string>WineskinLauncher</string>",
+                                    "\t<key>Program Name and Path</key>"};
   lines.insert(lines.end(), entries.begin(), entries.end());
   lines.insert(lines.end(), {"</dict>", "</plist>"});
   std::string text;
@@ -113,7 +116,8 @@ void WrapperFixture::TearDown() {
 void WrapperFixture::MakeWrapper(const WrapperLayout& layout) {
   const Rtl::String app = TreeDos() + L"Vantrel.app\\";
   MakeFolderPath(app + L"Contents\\SharedSupport");
-  Host(L"ln -s " + ShellWord(PrefixNative()) + L" " + ShellWord(TreeNative() + L"Vantrel.app/Contents/SharedSupport/prefix"));
+  Host(L"ln -s " + ShellWord(PrefixNative()) + L" " +
+       ShellWord(TreeNative() + L"Vantrel.app/Contents/SharedSupport/prefix"));
   if (layout.infoPlist) WriteTreeFile(PlistPath(), *layout.infoPlist);
   if (layout.wineskinPlist)
     WriteTreeFile(app + L"Wineskin.app\\Contents\\Info.plist",
@@ -137,9 +141,9 @@ MessageBoxSeen WrapperFixture::RunLauncherInWrapper(const WrapperRun& run) {
   // libraries too.
   const Rtl::String debug = run.traceLibraries ? L"WINEDEBUG=+pid,+loaddll " : L"WINEDEBUG=-all ";
   const Rtl::String errors = run.traceLibraries ? L" 2>" + ShellWord(TreeNative() + L"loaddll.txt") : L"";
-  const Rtl::String environment = L"PATH=" + ShellWord(TreeNative() + L"bin") + L":\"$PATH\" HOME=" +
-                                  ShellWord(TreeNative() + L"home") + L" TMPDIR=" + ShellWord(TreeNative() + L"tmp/") +
-                                  L" WINEPREFIX=" + ShellWord(prefix) + L" " + debug;
+  const Rtl::String environment =
+      L"PATH=" + ShellWord(TreeNative() + L"bin") + L":\"$PATH\" HOME=" + ShellWord(TreeNative() + L"home") +
+      L" TMPDIR=" + ShellWord(TreeNative() + L"tmp/") + L" WINEPREFIX=" + ShellWord(prefix) + L" " + debug;
   if (run.byWineLoader) {
     const Rtl::String command = environment + L"timeout " + std::to_wstring((kLauncherRunMs - 30000) / 1000) + L" " +
                                 ShellWord(ORN_WINE_LOADER) + L" " + ShellWord(LauncherPath()) +
@@ -150,8 +154,8 @@ MessageBoxSeen WrapperFixture::RunLauncherInWrapper(const WrapperRun& run) {
     return seen;
   }
   const Rtl::String command = environment + ShellWord(ORN_WINE_LOADER) + L" " +
-                              ShellWord(TestExeFolder() + L"MessageBoxDriver.exe") + L" --record " + ShellWord(record) +
-                              L" --timeout " + std::to_wstring(kLauncherRunMs - 30000) + L" " +
+                              ShellWord(TestExeFolder() + L"MessageBoxDriver.exe") + L" --record " +
+                              ShellWord(record) + L" --timeout " + std::to_wstring(kLauncherRunMs - 30000) + L" " +
                               ShellWord(LauncherPath()) + L" >/dev/null" + errors;
   if (RunHostCommand(TreeDos(), command, kLauncherRunMs) != 0)
     throw std::runtime_error("the message-box driver failed inside the wrapper");
@@ -186,7 +190,8 @@ std::vector<std::string> WrapperFixture::LauncherLibraries() {
   // Lines such as
   //   0130:0134:trace:loaddll:build_module Loaded L"C:\\windows\\system32\\user32.dll" at ...
   // the process id first; the launcher's process is the one that loads it.
-  static const std::regex loaded(R"re(^([0-9a-f]+):[0-9a-f]+:trace:loaddll:build_module Loaded L"(?:[^"]*\\)?([^"\\]+)")re");
+  static const std::regex loaded(
+      R"re(^([0-9a-f]+):[0-9a-f]+:trace:loaddll:build_module Loaded L"(?:[^"]*\\)?([^"\\]+)")re");
   std::istringstream trace(ReadFileBytes(TreeDos() + L"loaddll.txt"));
   std::vector<std::pair<std::string, std::string>> loads;  // process, library
   std::string launcherProcess;

@@ -18,15 +18,15 @@ namespace OrnTest {
 // What the wrapper holds; by default a complete wrapper whose Info.plist
 // still has the placeholder.
 struct WrapperLayout {
-  std::optional<std::string> infoPlist;       // Contents/Info.plist, none when absent
-  bool wineskinPlist = true;                   // Wineskin.app/Contents/Info.plist
-  bool wineskinLauncher = true;                // Contents/MacOS/WineskinLauncher
+  std::optional<std::string> infoPlist;                  // Contents/Info.plist, none when absent
+  bool wineskinPlist = true;                             // Wineskin.app/Contents/Info.plist
+  bool wineskinLauncher = true;                          // Contents/MacOS/WineskinLauncher
   std::optional<std::string> engineVersion = "8.0.1\n";  // Contents/SharedSupport/wine/version
 };
 
 // How the launcher is started.
 struct WrapperRun {
-  bool macHost = true;        // the sw_vers stand-in first on PATH
+  bool macHost = true;          // the sw_vers stand-in first on PATH
   bool prefixInWrapper = true;  // WINEPREFIX names the wrapper's prefix, else the prefix itself
   bool traceLibraries = false;  // Wine traces every library load (see LauncherLibraries)
   // Started by the Wine loader straight from the host, as the wrapper's own

@@ -39,8 +39,8 @@ bool WriteRecord(const std::wstring& path, const std::wstring& text) {
   const std::string bytes = Rtl::WideToUtf8(text);
   const std::wstring partPath = path + L".part";
   {
-    Rtl::UniqueHandle file(::CreateFileW(partPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+    Rtl::UniqueHandle file(
+        ::CreateFileW(partPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (!file || !::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size())

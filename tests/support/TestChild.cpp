@@ -23,7 +23,9 @@ std::map<String, ChildMain>& Children() {
 
 ChildRegistration::ChildRegistration(const wchar_t* name, ChildMain main) { Children()[name] = main; }
 
-bool SelectsChild(int argc, wchar_t** argv) noexcept { return argc >= 3 && std::wcscmp(argv[1], L"--orn-child") == 0; }
+bool SelectsChild(int argc, wchar_t** argv) noexcept {
+  return argc >= 3 && std::wcscmp(argv[1], L"--orn-child") == 0;
+}
 
 bool RunSelectedChild(int argc, wchar_t** argv, int& exitCode) {
   if (!SelectsChild(argc, argv)) return false;
@@ -42,9 +44,7 @@ void WriteChildOutput(const String& text) {
   ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
-String TestExePath() {
-  return Rtl::ModuleFileName();
-}
+String TestExePath() { return Rtl::ModuleFileName(); }
 
 String TestExeFolder() {
   const String path = TestExePath();
@@ -83,8 +83,8 @@ ProcessResult RunAndCapture(const String& commandLine, DWORD timeoutMs, const St
   Rtl::UniqueHandle readEnd, writeEnd;
   if (!::CreatePipe(readEnd.put(), writeEnd.put(), &inherit, 0)) Rtl::RaiseLastOSError();
   ::SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
-  Rtl::UniqueHandle nul(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                      OPEN_EXISTING, 0, nullptr));
+  Rtl::UniqueHandle nul(
+      ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

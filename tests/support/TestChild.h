@@ -19,8 +19,8 @@ struct ChildRegistration {
   ChildRegistration(const wchar_t* name, ChildMain main);
 };
 
-#define ORN_TEST_CHILD(Name)                                                              \
-  static int Name##_ChildMain(const std::vector<::OrnTest::String>& args);               \
+#define ORN_TEST_CHILD(Name)                                                                  \
+  static int Name##_ChildMain(const std::vector<::OrnTest::String>& args);                    \
   static ::OrnTest::ChildRegistration Name##_ChildRegistration(L## #Name, &Name##_ChildMain); \
   static int Name##_ChildMain([[maybe_unused]] const std::vector<::OrnTest::String>& args)
 

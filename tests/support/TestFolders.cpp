@@ -26,8 +26,7 @@ String UniqueName() {
 }  // namespace
 
 TempFolder::TempFolder() {
-  const String root =
-      Rtl::TempPath() + L"OrnTests\\";
+  const String root = Rtl::TempPath() + L"OrnTests\\";
   ::CreateDirectoryW(root.c_str(), nullptr);
   FPath = root + UniqueName() + L"\\";
   if (!::CreateDirectoryW(FPath.c_str(), nullptr)) Rtl::RaiseLastOSError();
@@ -49,9 +48,7 @@ HostTempFolder::~HostTempFolder() {
   }
 }
 
-String CurrentFolder() {
-  return Rtl::CurrentFolder();
-}
+String CurrentFolder() { return Rtl::CurrentFolder(); }
 
 bool WaitForFile(const String& path, unsigned timeoutMs) {
   const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
@@ -134,7 +131,8 @@ void WriteFileBytes(const String& path, std::string_view bytes) {
 }
 
 std::string ReadFileBytes(const String& path) {
-  Rtl::UniqueHandle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+  Rtl::UniqueHandle file(::CreateFileW(ExtendedPath(path).c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) Rtl::RaiseLastOSError();
   std::string bytes;
@@ -157,7 +155,8 @@ void MakeFileOld(const String& path) {
 std::uint64_t LastWriteTime(const String& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) Rtl::RaiseLastOSError();
-  return (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+  return (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+         data.ftLastWriteTime.dwLowDateTime;
 }
 
 }  // namespace OrnTest

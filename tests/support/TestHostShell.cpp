@@ -33,9 +33,9 @@ int RunHostCommand(const String& folder, const String& command, unsigned timeout
                         std::to_wstring(::InterlockedIncrement(&counter));
   const String markerPath = WithBackslash(folder) + marker;
   // The status goes to a side file first, so the marker appears complete.
-  String commandLine = L"/bin/sh -c " + QuoteArgument(L"(" + command + L"); echo $? > " + ShellWord(marker + L".tmp") +
-                                                      L" && mv " + ShellWord(marker + L".tmp") + L" " +
-                                                      ShellWord(marker));
+  String commandLine =
+      L"/bin/sh -c " + QuoteArgument(L"(" + command + L"); echo $? > " + ShellWord(marker + L".tmp") + L" && mv " +
+                                     ShellWord(marker + L".tmp") + L" " + ShellWord(marker));
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

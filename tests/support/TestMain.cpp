@@ -19,8 +19,8 @@ namespace {
 void SayStarted(const wchar_t* programPath) {
   const std::wstring path = programPath;
   const std::wstring name = path.substr(path.find_last_of(L"\\/") + 1);  // npos + 1: the whole text
-  const std::string line = Rtl::WideToUtf8(name) + ": process " +
-                           std::to_string(::GetCurrentProcessId()) + " started, starting the units\n";
+  const std::string line = Rtl::WideToUtf8(name) + ": process " + std::to_string(::GetCurrentProcessId()) +
+                           " started, starting the units\n";
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }
@@ -41,7 +41,8 @@ int wmain(int argc, wchar_t** argv) {
     units.StartAll();
   } catch (const Rtl::Exception& e) {
     // As the launcher's error box would, minus the box: the tests read it.
-    const std::string line = "the units did not start: " + Rtl::WideToUtf8(Rtl::String(e.ClassName()) + L": " + e.Message());
+    const std::string line =
+        "the units did not start: " + Rtl::WideToUtf8(Rtl::String(e.ClassName()) + L": " + e.Message());
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
     return 1;

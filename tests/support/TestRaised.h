@@ -16,7 +16,9 @@
 namespace OrnTest {
 
 // "ClassName: Message" of an exception of the class library.
-inline Rtl::String ClassAndMessage(const Rtl::Exception& e) { return Rtl::String(e.ClassName()) + L": " + e.Message(); }
+inline Rtl::String ClassAndMessage(const Rtl::Exception& e) {
+  return Rtl::String(e.ClassName()) + L": " + e.Message();
+}
 
 // Runs the action at once and keeps what the E it raised says. Another
 // exception of the class library, or none at all, fails the test (naming
@@ -25,7 +27,7 @@ inline Rtl::String ClassAndMessage(const Rtl::Exception& e) { return Rtl::String
 //   const OrnTest::Raised<Rtl::EOSError> raised([&] { stream.Read(buffer, 4); });
 //   EXPECT_EQ(raised.ErrorCode(), ERROR_ACCESS_DENIED);
 template <typename E = Rtl::Exception>
-  requires std::derived_from<E, Rtl::Exception>
+requires std::derived_from<E, Rtl::Exception>
 class Raised {
  public:
   template <typename Action>
@@ -54,11 +56,7 @@ class Raised {
   // "ClassName: Message" of the inner exception; empty without one.
   const Rtl::String& Inner() const noexcept { return FInner; }
   // The Windows code of an EOSError; 0 when nothing was caught.
-  DWORD ErrorCode() const noexcept
-    requires std::derived_from<E, Rtl::EOSError>
-  {
-    return FErrorCode;
-  }
+  DWORD ErrorCode() const noexcept requires std::derived_from<E, Rtl::EOSError> { return FErrorCode; }
 
  private:
   void Keep(const E& e) {

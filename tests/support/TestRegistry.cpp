@@ -19,7 +19,10 @@ TestRegistryKey::TestRegistryKey() : TestRegistryKey(UniquePath()) {}
 
 TestRegistryKey::TestRegistryKey(Rtl::String path) : FPath(std::move(path)) { CreateUserKey(FPath); }
 
-TestRegistryKey::~TestRegistryKey() { ::RegDeleteTreeW(HKEY_CURRENT_USER, FPath.c_str()); ::RegDeleteKeyW(HKEY_CURRENT_USER, FPath.c_str()); }
+TestRegistryKey::~TestRegistryKey() {
+  ::RegDeleteTreeW(HKEY_CURRENT_USER, FPath.c_str());
+  ::RegDeleteKeyW(HKEY_CURRENT_USER, FPath.c_str());
+}
 
 Rtl::UniqueRegKey CreateUserKey(const Rtl::String& path) {
   Rtl::UniqueRegKey key;

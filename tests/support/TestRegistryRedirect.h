@@ -30,7 +30,8 @@ class RedirectedRegistry {
   void WriteDword(HKEY root, const Rtl::String& keyPath, const Rtl::String& name, DWORD value);
   void RemoveValue(HKEY root, const Rtl::String& keyPath, const Rtl::String& name);
   // The value as the child left it: its type and data; nothing when absent.
-  std::optional<std::pair<DWORD, DWORD>> ReadDword(HKEY root, const Rtl::String& keyPath, const Rtl::String& name) const;
+  std::optional<std::pair<DWORD, DWORD>> ReadDword(HKEY root, const Rtl::String& keyPath,
+                                                   const Rtl::String& name) const;
 
   // Children started while the answer lives see the redirected keys.
   ScopedEnvironmentVariable ForChildren() const;

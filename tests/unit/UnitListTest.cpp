@@ -78,17 +78,17 @@ TEST_P(UnitStarter, StopsTheThreadsThenInReverseTheUnitsThatBeganToStart) {
 
 INSTANTIATE_TEST_SUITE_P(
     Starts, UnitStarter,
-    ::testing::Values(
-        StarterCase{"AllStart",
-                    -1,
-                    {"start 1", "start 2", "start 3", "running", "threads 3", "threads 2", "stop 3", "stop 2",
-                     "stop 1"}},
-        StarterCase{"FirstFails", 1, {"start 1", "running", "stop 1"}},
-        StarterCase{"SecondFails", 2, {"start 1", "start 2", "running", "threads 2", "stop 2", "stop 1"}},
-        StarterCase{"LastFails",
-                    3,
-                    {"start 1", "start 2", "start 3", "running", "threads 3", "threads 2", "stop 3", "stop 2",
-                     "stop 1"}}));
+    ::testing::Values(StarterCase{"AllStart",
+                                  -1,
+                                  {"start 1", "start 2", "start 3", "running", "threads 3", "threads 2", "stop 3",
+                                   "stop 2", "stop 1"}},
+                      StarterCase{"FirstFails", 1, {"start 1", "running", "stop 1"}},
+                      StarterCase{
+                          "SecondFails", 2, {"start 1", "start 2", "running", "threads 2", "stop 2", "stop 1"}},
+                      StarterCase{"LastFails",
+                                  3,
+                                  {"start 1", "start 2", "start 3", "running", "threads 3", "threads 2", "stop 3",
+                                   "stop 2", "stop 1"}}));
 
 TEST(UnitStarterStop, StopsOnceWhenAskedBeforeItGoes) {
   gLog.clear();
@@ -132,7 +132,8 @@ class TUnitWitnessThread : public Orn::_TCoreManagedThread {
   explicit TUnitWitnessThread(std::wstring file) : FFile(std::move(file)) {}
 
   void SignalTerminate() override {
-    OrnTest::WriteFileBytes(FFile, Orn::OrnLXUtils::RandomLock() != nullptr ? "utility unit up" : "utility unit down");
+    OrnTest::WriteFileBytes(FFile,
+                            Orn::OrnLXUtils::RandomLock() != nullptr ? "utility unit up" : "utility unit down");
     _TCoreManagedThread::SignalTerminate();
   }
 

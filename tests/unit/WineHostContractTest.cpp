@@ -67,12 +67,13 @@ TEST_P(HostShellStart, StartsWithoutProcessHandleAndSharesFilesThroughDriveZ) {
   OrnTest::HostTempFolder folder;
   // Written through drive Z, run by the host shell, answered through drive Z.
   OrnTest::WriteFileBytes(folder.DosPath() + L"script.sh", "echo \"$0 ran\" > \"$1\"\n");
-  String commandLine = String(GetParam()) + L" " + folder.NativePath() + L"script.sh" + L" " + folder.NativePath() + L"out.txt";
+  String commandLine =
+      String(GetParam()) + L" " + folder.NativePath() + L"script.sh" + L" " + folder.NativePath() + L"out.txt";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &info))
+  ASSERT_TRUE(
+      ::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
       << ::GetLastError();
   EXPECT_EQ(info.hProcess, nullptr);
   const Rtl::UniqueProcessInfo process = Orn::AdoptStartedProcess(info);

@@ -21,9 +21,7 @@ namespace {
 
 using Rtl::String;
 
-bool Within(const String& path, const String& folder) {
-  return path == folder || path.starts_with(folder + L"/");
-}
+bool Within(const String& path, const String& folder) { return path == folder || path.starts_with(folder + L"/"); }
 
 TEST(WineSession, EveryWayToTheHostHomeLeadsIntoTheSession) {
   const String session = Rtl::EnvironmentVariable(L"ORN_WINE_SESSION");
@@ -40,8 +38,7 @@ TEST(WineSession, EveryWayToTheHostHomeLeadsIntoTheSession) {
       {"the prefix's Documents", Orn::Wine_ResolveSymLink(Orn::GetSpecialFolderPath(CSIDL_PERSONAL), true)},
       {"the prefix's Desktop", Orn::Wine_ResolveSymLink(Orn::GetSpecialFolderPath(CSIDL_DESKTOPDIRECTORY), true)},
   };
-  for (const Way& way : ways)
-    EXPECT_TRUE(Within(way.path, home)) << way.name << ": " << Rtl::WideToUtf8(way.path);
+  for (const Way& way : ways) EXPECT_TRUE(Within(way.path, home)) << way.name << ": " << Rtl::WideToUtf8(way.path);
 }
 
 // Host names that Wine cannot list or reach, a dangling link and a link to
@@ -53,11 +50,12 @@ TEST(WineSession, AHostTemporaryFolderLeavesNothingInTheHostsTmp) {
   {
     OrnTest::HostTempFolder folder;
     gone = folder.NativePath();
-    ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"mkdir 'a:b' 'c\\d' && touch 'a:b/x' 'trailing.' && "
-                                                        L"ln -s nowhere dangling && ln -s " +
-                                                            OrnTest::ShellWord(outside.NativePath() + L"canary.txt") +
-                                                            L" canary-link"),
-              0);
+    ASSERT_EQ(
+        OrnTest::RunHostCommand(folder.DosPath(),
+                                L"mkdir 'a:b' 'c\\d' && touch 'a:b/x' 'trailing.' && "
+                                L"ln -s nowhere dangling && ln -s " +
+                                    OrnTest::ShellWord(outside.NativePath() + L"canary.txt") + L" canary-link"),
+        0);
   }
   EXPECT_EQ(OrnTest::RunHostCommand(outside.DosPath(), L"test ! -e " + OrnTest::ShellWord(gone) + L" && test ! -L " +
                                                            OrnTest::ShellWord(gone)),

@@ -9,9 +9,9 @@
 #include "OrnLX/OrnLXCRC32/Folding.h"
 
 #include <cpuid.h>
-#include <cstring>
 #include <emmintrin.h>
 #include <wmmintrin.h>
+#include <cstring>
 
 #include "OrnLX/OrnLXCRC32/Bytes.h"
 
@@ -21,9 +21,9 @@ namespace {
 
 #define ORN_FOLDING_TARGET __attribute__((target("pclmul,sse2")))
 
-constexpr long long kFold512First = 0x154442BD4;  // x^544 mod P
+constexpr long long kFold512First = 0x154442BD4;   // x^544 mod P
 constexpr long long kFold512Second = 0x1C6E41596;  // x^480 mod P
-constexpr long long kFold128First = 0x1751997D0;  // x^160 mod P
+constexpr long long kFold128First = 0x1751997D0;   // x^160 mod P
 constexpr long long kFold128Second = 0x0CCAA009E;  // x^96 mod P
 
 // Folding needs four lanes to start; shorter blocks go by the table.

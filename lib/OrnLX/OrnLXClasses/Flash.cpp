@@ -75,8 +75,7 @@ TFlash::TFlash(bool cancellable) : FPicture(std::make_unique<TPicture>()), FCanc
   thread.Live->Add(this);
   FLevel = thread.Live->Count();
   try {
-    const bool threadDisplayServes =
-        thread.Extender && !(FCancellable && !thread.Extender->SupportsCancel());
+    const bool threadDisplayServes = thread.Extender && !(FCancellable && !thread.Extender->SupportsCancel());
     if (!threadDisplayServes && thread.OnCreateExtender) {
       try {
         IFlashExtenderPtr extender;
@@ -239,7 +238,8 @@ void TFlash::UpdateThreadExtender(TThreadExtenderUpdate what) {
   RTL_ASSERT(display != nullptr, kUnit);
   const TFlash* newest = thread.Live ? thread.Live->Last() : nullptr;
   const bool all = what == TThreadExtenderUpdate::All;
-  if (all || what == TThreadExtenderUpdate::Picture) display->PictureChanged(newest ? newest->FPicture.get() : nullptr);
+  if (all || what == TThreadExtenderUpdate::Picture)
+    display->PictureChanged(newest ? newest->FPicture.get() : nullptr);
   if (all || what == TThreadExtenderUpdate::Message)
     display->MessageChanged(newest ? newest->FMessage : String(), newest ? newest->FLevel : 0);
   if (all || what == TThreadExtenderUpdate::Progress) {

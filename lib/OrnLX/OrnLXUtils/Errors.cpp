@@ -22,18 +22,19 @@ ULONG STDMETHODCALLTYPE EExtraInfoException::Release() { return static_cast<ULON
 void ReportUnexpectedEnum(const Rtl::TTypeInfo* typeInfo, int value) {
   using Rtl::Format;
   if (!typeInfo)
-    throw EOrnInternalError(Format(L"Internal Error: ReportUnexpectedEnum, (TypeInfo_Enum = nil).  (Value = %d)", {value}));
+    throw EOrnInternalError(
+        Format(L"Internal Error: ReportUnexpectedEnum, (TypeInfo_Enum = nil).  (Value = %d)", {value}));
   const String& typeName = typeInfo->Name;
   if (typeInfo->Kind != Rtl::TTypeKind::tkEnumeration)
     throw EOrnInternalError(
         Format(L"Internal Error: ReportUnexpectedEnum expected tkEnumeration, but received %s (%s).  (Value = %d)",
                {typeName, std::to_wstring(static_cast<int>(typeInfo->Kind)), value}));
   if (value < typeInfo->MinValue)
-    throw EOrnInternalError(Format(L"Internal Error: Unexpected %s: %d (below minimum of %d)",
-                                   {typeName, value, typeInfo->MinValue}));
+    throw EOrnInternalError(
+        Format(L"Internal Error: Unexpected %s: %d (below minimum of %d)", {typeName, value, typeInfo->MinValue}));
   if (value > typeInfo->MaxValue)
-    throw EOrnInternalError(Format(L"Internal Error: Unexpected %s: %d (above maximum of %d)",
-                                   {typeName, value, typeInfo->MaxValue}));
+    throw EOrnInternalError(
+        Format(L"Internal Error: Unexpected %s: %d (above maximum of %d)", {typeName, value, typeInfo->MaxValue}));
   throw EOrnInternalError(Format(L"Internal Error: Unexpected %s: %s", {typeName, typeInfo->NameOf(value)}));
 }
 

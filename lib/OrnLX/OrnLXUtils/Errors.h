@@ -19,7 +19,8 @@ using Rtl::String;
 using Rtl::StringView;
 
 // {191D1196-0A9C-4DBC-8CB3-420BAF473BAA}
-inline constexpr IID IID_IExtraErrorInfo = {0x191D1196, 0x0A9C, 0x4DBC, {0x8C, 0xB3, 0x42, 0x0B, 0xAF, 0x47, 0x3B, 0xAA}};
+inline constexpr IID IID_IExtraErrorInfo = {
+    0x191D1196, 0x0A9C, 0x4DBC, {0x8C, 0xB3, 0x42, 0x0B, 0xAF, 0x47, 0x3B, 0xAA}};
 
 // Diagnostic text of an error (a command line, a script and its output, a
 // file-existence report), kept apart from the message the user sees. Any
@@ -56,10 +57,8 @@ class EExtraInfoException : public Rtl::Exception, public IExtraErrorInfo {
 [[noreturn]] void ReportUnexpectedEnum(const Rtl::TTypeInfo* typeInfo, int value);
 
 template <typename E>
-  requires std::is_enum_v<E>
-[[noreturn]] void ReportUnexpectedEnum(E value) {
-  ReportUnexpectedEnum(TypeInfoOf(value), static_cast<int>(value));
-}
+requires std::is_enum_v<E>
+[[noreturn]] void ReportUnexpectedEnum(E value) { ReportUnexpectedEnum(TypeInfoOf(value), static_cast<int>(value)); }
 
 // A false condition raises the base exception class with the text as given
 // (callers write the "Internal Error: " prefix themselves).

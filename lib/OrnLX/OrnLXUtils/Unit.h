@@ -11,10 +11,9 @@ namespace Orn::OrnLXUtils {
 
 // Unit start-up and shutdown, called in order from the program's entry point.
 // The start-up creates the locks and lists, then runs the shell self-test
-// where it is due (SelfTest.h); registry errors pass on. The shutdown prunes the event logs (under Wine), then deletes the
-// temporary files, folders and per-process folders; an error there ends
-// those clean-ups (it was reported when raised), and the unit's objects and
-// caches are freed all the same.
+// where it is due (SelfTest.h); registry errors pass on. The shutdown prunes the event logs (under Wine), then
+// deletes the temporary files, folders and per-process folders; an error there ends those clean-ups (it was reported
+// when raised), and the unit's objects and caches are freed all the same.
 void Initialize();
 void Finalize() noexcept;
 

@@ -148,8 +148,8 @@ void TStreamReader::ReadNextBlock() {
 // as many bytes again each time, until it has one or the stream ends.
 int TStreamReader::CutAtDecodingBoundary(int start, int count) {
   for (;;) {
-    const auto cut = static_cast<int>(
-        FEncoding->DecodeSplitPoint(&FBytes[static_cast<std::size_t>(start)], static_cast<std::size_t>(count - start)));
+    const auto cut = static_cast<int>(FEncoding->DecodeSplitPoint(&FBytes[static_cast<std::size_t>(start)],
+                                                                  static_cast<std::size_t>(count - start)));
     if (cut > 0) {
       const int back = count - start - cut;
       if (back > 0) FStream->Seek(-back, Rtl::TSeekOrigin::soCurrent);
@@ -167,7 +167,7 @@ int TStreamReader::CutAtDecodingBoundary(int start, int count) {
 String TStreamReader::ReadLine() {
   if (!FBufferedData) return {};
   TCharBuffer& buffer = *FBufferedData;
-  std::size_t length = 0;  // characters of the line
+  std::size_t length = 0;    // characters of the line
   std::size_t consumed = 0;  // characters taken from the buffer, line end included
   for (;;) {
     // One character more than the scan needs, so that a CR at the end of a

@@ -20,10 +20,8 @@ bool ReaderHandlesCodePage(UINT codePage) noexcept {
     case 1252:
     case 20127:
     case 65000:
-    case 65001:
-      return true;
-    default:
-      return false;
+    case 65001: return true;
+    default: return false;
   }
 }
 

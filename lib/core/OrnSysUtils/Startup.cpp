@@ -86,15 +86,13 @@ void RepairBulgarianShortDateFormat() {
 FARPROC DelayedLoadFailure(unsigned notify, const Rtl::TDelayLoadInfo& info) {
   const String library = AnsiName(info.DllName);
   switch (notify) {
-    case Rtl::dliFailLoadLibrary:
-      throw EDelayedLoadLibrary(Rtl::Format(L"Could not load \"%s\".", {library}));
+    case Rtl::dliFailLoadLibrary: throw EDelayedLoadLibrary(Rtl::Format(L"Could not load \"%s\".", {library}));
     case Rtl::dliFailGetProcAddress:
       if (info.ImportByName)
         throw EDelayedLoadLibrary(
             Rtl::Format(L"Could not load \"%s\" from \"%s\".", {AnsiName(info.ProcName), library}));
       throw EDelayedLoadLibrary(Rtl::Format(L"Could not load index %d from \"%s\".", {info.Ordinal, library}));
-    default:
-      return nullptr;
+    default: return nullptr;
   }
 }
 

@@ -20,9 +20,7 @@ TStringList::TStringList() : FDefaultEncoding(TEncoding::Default()) {}
 
 TStringList::~TStringList() = default;
 
-void TStringList::ListError(const wchar_t* message, int data) {
-  throw EStringListError(Format(message, {data}));
-}
+void TStringList::ListError(const wchar_t* message, int data) { throw EStringListError(Format(message, {data})); }
 
 void TStringList::CheckIndex(int index, int limit) const {
   if (index < 0 || index >= limit) ListError(L"List index out of bounds (%d)", index);
@@ -69,12 +67,9 @@ int TStringList::AddObject(String text, void* object) {
   int index = Count();
   if (FSorted && Find(text, index)) {
     switch (FDuplicates) {
-      case dupIgnore:
-        return index;
-      case dupError:
-        ListError(L"String list does not allow duplicates", 0);
-      case dupAccept:
-        break;
+      case dupIgnore: return index;
+      case dupError: ListError(L"String list does not allow duplicates", 0);
+      case dupAccept: break;
     }
   }
   InsertItem(index, std::move(text), object);

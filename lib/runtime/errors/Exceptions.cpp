@@ -58,9 +58,9 @@ String SysErrorMessage(DWORD errorCode) {
 // The class library prints the code as a signed 32-bit number.
 EOSError MakeOSError(DWORD errorCode) {
   if (errorCode == 0) return EOSError(L"A call to an OS function failed", 0);
-  return EOSError(Format(L"System Error.  Code: %d.\r\n%s",
-                         {static_cast<std::int32_t>(errorCode), SysErrorMessage(errorCode)}),
-                  errorCode);
+  return EOSError(
+      Format(L"System Error.  Code: %d.\r\n%s", {static_cast<std::int32_t>(errorCode), SysErrorMessage(errorCode)}),
+      errorCode);
 }
 
 void RaiseLastOSError(DWORD errorCode) { throw MakeOSError(errorCode); }

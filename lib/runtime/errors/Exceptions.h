@@ -68,12 +68,12 @@ class Exception : public std::exception {
   mutable std::string FWhat;
 };
 
-#define RTL_EXCEPTION_CLASS(Name, Base)                                   \
-  class Name : public Base {                                              \
-    using Inherited = Base;                                               \
-                                                                          \
-   public:                                                                \
-    using Inherited::Inherited;                                           \
+#define RTL_EXCEPTION_CLASS(Name, Base)                                      \
+  class Name : public Base {                                                 \
+    using Inherited = Base;                                                  \
+                                                                             \
+   public:                                                                   \
+    using Inherited::Inherited;                                              \
     const wchar_t* ClassName() const noexcept override { return L## #Name; } \
   }
 
@@ -124,7 +124,11 @@ EOSError MakeOSError(DWORD errorCode);
 
 }  // namespace Rtl
 
-#define RTL_ASSERT(cond, unitName) \
-  do { if (!(cond)) ::Rtl::AssertionFailed(::Rtl::String(), unitName, __LINE__); } while (0)
-#define RTL_ASSERT_MSG(cond, message, unitName) \
-  do { if (!(cond)) ::Rtl::AssertionFailed(message, unitName, __LINE__); } while (0)
+#define RTL_ASSERT(cond, unitName)                                            \
+  do {                                                                        \
+    if (!(cond)) ::Rtl::AssertionFailed(::Rtl::String(), unitName, __LINE__); \
+  } while (0)
+#define RTL_ASSERT_MSG(cond, message, unitName)                       \
+  do {                                                                \
+    if (!(cond)) ::Rtl::AssertionFailed(message, unitName, __LINE__); \
+  } while (0)

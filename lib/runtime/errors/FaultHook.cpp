@@ -50,10 +50,8 @@ bool IsReportedFault(DWORD exceptionCode) noexcept {
     case EXCEPTION_FLT_INVALID_OPERATION:
     case EXCEPTION_FLT_OVERFLOW:
     case EXCEPTION_FLT_STACK_CHECK:
-    case EXCEPTION_FLT_UNDERFLOW:
-      return true;
-    default:
-      return false;
+    case EXCEPTION_FLT_UNDERFLOW: return true;
+    default: return false;
   }
 }
 

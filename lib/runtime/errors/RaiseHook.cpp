@@ -10,8 +10,7 @@ extern "C" {
 
 [[noreturn]] void __wrap___cxa_throw(void* object, std::type_info* type, void (*destructor)(void*)) {
   void* adjusted = object;
-  if (Rtl::StackInfoHooks::GetExceptionStackInfo &&
-      typeid(Rtl::Exception).__do_catch(type, &adjusted, 1)) {
+  if (Rtl::StackInfoHooks::GetExceptionStackInfo && typeid(Rtl::Exception).__do_catch(type, &adjusted, 1)) {
     auto* raised = static_cast<Rtl::Exception*>(adjusted);
     EXCEPTION_RECORD record{};
     record.ExceptionCode = Rtl::cLanguageExceptionCode;

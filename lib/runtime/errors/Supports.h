@@ -5,8 +5,8 @@
 
 #include <exception>
 
-#include "runtime/win32/WinApi.h"
 #include <unknwn.h>
+#include "runtime/win32/WinApi.h"
 
 namespace Rtl {
 

@@ -27,8 +27,8 @@ TTypeInfo MakeEnumTypeInfo(String name, std::vector<String> valueNames) {
 }
 
 const TTypeInfo& IntegerTypeInfo() {
-  static const TTypeInfo info{L"Integer", TTypeKind::tkInteger, std::numeric_limits<int>::min(),
-                              std::numeric_limits<int>::max(), {}};
+  static const TTypeInfo info{
+      L"Integer", TTypeKind::tkInteger, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), {}};
   return info;
 }
 

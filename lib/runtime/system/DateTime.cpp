@@ -71,7 +71,8 @@ String FormatDateTimeText(const String& pattern, const SYSTEMTIME& time) {
   const TFormatSettings& settings = FormatSettings();
   const bool twelveHour = [&] {
     for (std::size_t i = 0; i < pattern.size(); ++i)
-      if (StartsNoCase(pattern, i, L"ampm") || StartsNoCase(pattern, i, L"am/pm") || StartsNoCase(pattern, i, L"a/p"))
+      if (StartsNoCase(pattern, i, L"ampm") || StartsNoCase(pattern, i, L"am/pm") ||
+          StartsNoCase(pattern, i, L"a/p"))
         return true;
     return false;
   }();
@@ -107,9 +108,7 @@ String FormatDateTimeText(const String& pattern, const SYSTEMTIME& time) {
     std::size_t run = 1;
     while (i + run < pattern.size() && ::towlower(pattern[i + run]) == lower) ++run;
     switch (lower) {
-      case L'y':
-        out += run <= 2 ? Padded(time.wYear % 100u, 2) : Padded(time.wYear, 4);
-        break;
+      case L'y': out += run <= 2 ? Padded(time.wYear % 100u, 2) : Padded(time.wYear, 4); break;
       case L'm':
         if (afterHour) {
           out += Padded(time.wMinute, run >= 2 ? 2 : 1);
@@ -143,8 +142,10 @@ String FormatDateTimeText(const String& pattern, const SYSTEMTIME& time) {
       case L':': out += String(run, settings.TimeSeparator); break;
       default: out += pattern.substr(i, run); break;
     }
-    if (lower == L'h') afterHour = true;
-    else if (lower != L':' && lower != L' ') afterHour = false;
+    if (lower == L'h')
+      afterHour = true;
+    else if (lower != L':' && lower != L' ')
+      afterHour = false;
     i += run;
   }
   return out;

@@ -43,8 +43,7 @@ class TDelayedRoutine {
  public:
   constexpr TDelayedRoutine(const char* dllName, const char* procName) noexcept
       : FDllName(dllName), FProcName(procName) {}
-  constexpr TDelayedRoutine(const char* dllName, DWORD ordinal) noexcept
-      : FDllName(dllName), FOrdinal(ordinal) {}
+  constexpr TDelayedRoutine(const char* dllName, DWORD ordinal) noexcept : FDllName(dllName), FOrdinal(ordinal) {}
   TDelayedRoutine(const TDelayedRoutine&) = delete;
   TDelayedRoutine& operator=(const TDelayedRoutine&) = delete;
 

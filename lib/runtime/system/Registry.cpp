@@ -44,8 +44,8 @@ bool TRegistry::OpenKey(const String& key, bool canCreate) {
   UniqueRegKey opened;
   if (canCreate) {
     DWORD disposition = 0;
-    CheckResult(::RegCreateKeyExW(BaseKey(relative), subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  FAccess, nullptr, opened.put(), &disposition));
+    CheckResult(::RegCreateKeyExW(BaseKey(relative), subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, FAccess,
+                                  nullptr, opened.put(), &disposition));
   } else {
     CheckResult(::RegOpenKeyExW(BaseKey(relative), subKey.c_str(), 0, FAccess, opened.put()));
   }
@@ -92,8 +92,8 @@ bool TRegistry::ValueExists(const String& name) {
 DWORD TRegistry::ReadData(const String& name, void* buffer, DWORD size) {
   DWORD type = REG_NONE;
   DWORD got = size;
-  if (CheckResult(::RegQueryValueExW(FCurrentKey.get(), name.c_str(), nullptr, &type,
-                                     static_cast<BYTE*>(buffer), &got)) != ERROR_SUCCESS)
+  if (CheckResult(::RegQueryValueExW(FCurrentKey.get(), name.c_str(), nullptr, &type, static_cast<BYTE*>(buffer),
+                                     &got)) != ERROR_SUCCESS)
     RaiseRegistry(kGetFailed, name);
   return got;
 }
@@ -143,9 +143,8 @@ int TRegistry::ReadInteger(const String& name) { return static_cast<int>(ReadFix
 double TRegistry::ReadFloat(const String& name) { return ReadFixed<double>(name, REG_BINARY); }
 
 void TRegistry::WriteData(const String& name, DWORD type, const void* data, DWORD size) {
-  if (!FCurrentKey ||
-      CheckResult(::RegSetValueExW(FCurrentKey.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data),
-                                   size)) != ERROR_SUCCESS)
+  if (!FCurrentKey || CheckResult(::RegSetValueExW(FCurrentKey.get(), name.c_str(), 0, type,
+                                                   static_cast<const BYTE*>(data), size)) != ERROR_SUCCESS)
     RaiseRegistry(kSetFailed, name);
 }
 
@@ -160,8 +159,6 @@ void TRegistry::WriteInteger(const String& name, int value) {
   WriteData(name, REG_DWORD, &data, sizeof data);
 }
 
-void TRegistry::WriteFloat(const String& name, double value) {
-  WriteData(name, REG_BINARY, &value, sizeof value);
-}
+void TRegistry::WriteFloat(const String& name, double value) { WriteData(name, REG_BINARY, &value, sizeof value); }
 
 }  // namespace Rtl

@@ -303,16 +303,11 @@ bool TEncoding::IsStandardEncoding(const TEncoding* encoding) noexcept {
 
 std::unique_ptr<TEncoding> TEncoding::GetEncoding(UINT codePage) {
   switch (codePage) {
-    case CP_UTF8:
-      return std::make_unique<TUTF8Encoding>();
-    case CP_UTF7:
-      return std::make_unique<TUTF7Encoding>();
-    case 1200:
-      return std::make_unique<TUnicodeEncoding>(false);
-    case 1201:
-      return std::make_unique<TUnicodeEncoding>(true);
-    default:
-      return std::make_unique<TMBCSEncoding>(codePage);
+    case CP_UTF8: return std::make_unique<TUTF8Encoding>();
+    case CP_UTF7: return std::make_unique<TUTF7Encoding>();
+    case 1200: return std::make_unique<TUnicodeEncoding>(false);
+    case 1201: return std::make_unique<TUnicodeEncoding>(true);
+    default: return std::make_unique<TMBCSEncoding>(codePage);
   }
 }
 

@@ -99,7 +99,8 @@ class Formatter {
     if (i < FFormat.size() && FFormat[i] == L'*') {
       ++i;
       const FormatArg& arg = NextArg();
-      if (arg.GetKind() != FormatArg::Kind::Signed && arg.GetKind() != FormatArg::Kind::Unsigned) InvalidFormat(FFormat);
+      if (arg.GetKind() != FormatArg::Kind::Signed && arg.GetKind() != FormatArg::Kind::Unsigned)
+        InvalidFormat(FFormat);
       return static_cast<int>(arg.AsSigned());
     }
     int value = -1;
@@ -140,12 +141,18 @@ class Formatter {
     Spec spec = ParseSpec(i);
     String body;
     switch (spec.type) {
-      case L'd': case L'D': body = FormatDecimal(NextArg(), spec.precision, /*isUnsigned=*/false); break;
-      case L'u': case L'U': body = FormatDecimal(NextArg(), spec.precision, /*isUnsigned=*/true); break;
-      case L'x': case L'X': body = FormatHex(NextArg(), spec.precision); break;
-      case L's': case L'S': body = FormatText(NextArg(), spec.precision); break;
-      case L'p': case L'P': body = FormatPointer(NextArg()); break;
-      case L'f': case L'F': body = FormatFixed(NextArg(), spec.precision); break;
+      case L'd':
+      case L'D': body = FormatDecimal(NextArg(), spec.precision, /*isUnsigned=*/false); break;
+      case L'u':
+      case L'U': body = FormatDecimal(NextArg(), spec.precision, /*isUnsigned=*/true); break;
+      case L'x':
+      case L'X': body = FormatHex(NextArg(), spec.precision); break;
+      case L's':
+      case L'S': body = FormatText(NextArg(), spec.precision); break;
+      case L'p':
+      case L'P': body = FormatPointer(NextArg()); break;
+      case L'f':
+      case L'F': body = FormatFixed(NextArg(), spec.precision); break;
       default: InvalidFormat(FFormat);
     }
     if (spec.width > 0 && body.size() < static_cast<std::size_t>(spec.width)) {
@@ -193,7 +200,8 @@ class Formatter {
   String FormatText(const FormatArg& arg, int precision) {
     if (arg.GetKind() != FormatArg::Kind::Text) InvalidFormat(FFormat);
     const String& text = arg.AsText();
-    if (precision >= 0 && text.size() > static_cast<std::size_t>(precision)) return text.substr(0, static_cast<std::size_t>(precision));
+    if (precision >= 0 && text.size() > static_cast<std::size_t>(precision))
+      return text.substr(0, static_cast<std::size_t>(precision));
     return text;
   }
 

@@ -15,11 +15,15 @@ class FormatArg {
  public:
   enum class Kind { Signed, Unsigned, Text, Pointer, Float };
 
-  template <typename T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> &&
-                                             !std::is_same_v<T, wchar_t>, int> = 0>
+  template <
+      typename T,
+      std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, wchar_t>, int> = 0>
   FormatArg(T value) noexcept
       : FKind(std::is_signed_v<T> ? Kind::Signed : Kind::Unsigned), FBits(sizeof(T) > 4 ? 64 : 32) {
-    if constexpr (std::is_signed_v<T>) FSigned = value; else FUnsigned = value;
+    if constexpr (std::is_signed_v<T>)
+      FSigned = value;
+    else
+      FUnsigned = value;
   }
   FormatArg(wchar_t ch) : FKind(Kind::Text), FText(1, ch) {}
   FormatArg(const wchar_t* text) : FKind(Kind::Text), FText(text ? text : L"") {}
@@ -30,8 +34,12 @@ class FormatArg {
 
   Kind GetKind() const noexcept { return FKind; }
   int Bits() const noexcept { return FBits; }
-  std::int64_t AsSigned() const noexcept { return FKind == Kind::Signed ? FSigned : static_cast<std::int64_t>(FUnsigned); }
-  std::uint64_t AsUnsigned() const noexcept { return FKind == Kind::Unsigned ? FUnsigned : static_cast<std::uint64_t>(FSigned); }
+  std::int64_t AsSigned() const noexcept {
+    return FKind == Kind::Signed ? FSigned : static_cast<std::int64_t>(FUnsigned);
+  }
+  std::uint64_t AsUnsigned() const noexcept {
+    return FKind == Kind::Unsigned ? FUnsigned : static_cast<std::uint64_t>(FSigned);
+  }
   const String& AsText() const noexcept { return FText; }
   const void* AsPointer() const noexcept { return FPointer; }
   double AsFloat() const noexcept { return FFloat; }

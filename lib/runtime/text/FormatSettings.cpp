@@ -33,7 +33,8 @@ TFormatSettings TFormatSettings::FromLocale(LCID locale) {
   // zero, and the morning or afternoon word after a 12-hour clock.
   const String leadingZero = LocaleInfo(locale, LOCALE_ITLZERO, L"0");
   const String clock = LocaleInfo(locale, LOCALE_ITIME, L"0");
-  settings.LongTimeFormat = String(leadingZero == L"1" ? L"hh" : L"h") + L":mm:ss" + (clock == L"0" ? L" AMPM" : L"");
+  settings.LongTimeFormat =
+      String(leadingZero == L"1" ? L"hh" : L"h") + L":mm:ss" + (clock == L"0" ? L" AMPM" : L"");
   return settings;
 }
 

@@ -20,7 +20,7 @@ int CheckedLength(std::size_t size) {
 // cannot produce more units than that from an int-sized input.
 int ClampedCapacity(std::size_t capacity) noexcept {
   return capacity > static_cast<std::size_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                               : static_cast<int>(capacity);
+                                                                              : static_cast<int>(capacity);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ inline std::string WideToUtf8(StringView text) { return WideToCodePage(CP_UTF8, 
 // answers 0 (ERROR_NO_UNICODE_TRANSLATION) for malformed input. The system
 // unit's start-up puts a lenient one in its place and its shutdown puts this
 // one back.
-using CodePageDecoder = int (*)(UINT codePage, DWORD flags, const char* source, int sourceLength,
-                                wchar_t* dest, int destLength);
+using CodePageDecoder = int (*)(UINT codePage, DWORD flags, const char* source, int sourceLength, wchar_t* dest,
+                                int destLength);
 CodePageDecoder CurrentDecoder() noexcept;
 // Null puts DefaultDecoder back.
 void SetDecoder(CodePageDecoder decoder) noexcept;

@@ -11,7 +11,7 @@ namespace {
 
 // Bound on first use: older systems lack it.
 TDelayedRoutine<decltype(::GetFinalPathNameByHandleW)> gGetFinalPathNameByHandle("kernel32.dll",
-                                                                               "GetFinalPathNameByHandleW");
+                                                                                 "GetFinalPathNameByHandleW");
 
 // Most locale settings (separators, day and month names) fit at once.
 constexpr DWORD kLocaleInfoFirstBuffer = 16;
@@ -57,7 +57,9 @@ String CurrentFolder() {
 
 bool TryFullPathName(const String& path, String& fullPath) {
   return TryReadSizedText(
-      [&path](wchar_t* buffer, DWORD capacity) { return ::GetFullPathNameW(path.c_str(), capacity, buffer, nullptr); },
+      [&path](wchar_t* buffer, DWORD capacity) {
+        return ::GetFullPathNameW(path.c_str(), capacity, buffer, nullptr);
+      },
       fullPath);
 }
 

@@ -50,10 +50,13 @@ class RegistryHelpers : public ::testing::Test {
 };
 
 TEST(NormalizeKeyPath, PutsOneLeadingBackslashAndDropsOneTrailing) {
-  struct Case { const wchar_t* path; const wchar_t* normal; };
+  struct Case {
+    const wchar_t* path;
+    const wchar_t* normal;
+  };
   for (const Case& c : {Case{L"", L"\\"}, Case{L"\\", L"\\"}, Case{L"Software\\Wine", L"\\Software\\Wine"},
-                        Case{L"\\Software\\Wine\\", L"\\Software\\Wine"}, Case{L"Software\\Wine\\\\", L"\\Software\\Wine\\"},
-                        Case{L"Software", L"\\Software"}}) {
+                        Case{L"\\Software\\Wine\\", L"\\Software\\Wine"},
+                        Case{L"Software\\Wine\\\\", L"\\Software\\Wine\\"}, Case{L"Software", L"\\Software"}}) {
     EXPECT_EQ(Orn::NormalizeKeyPath(c.path), c.normal) << "path: " << testing::PrintToString(String(c.path));
   }
 }
@@ -181,7 +184,8 @@ TEST_F(RegistryHelpers, EmptyKeyPathFailsTheUnitsAssertion) {
   };
   for (const auto& call : calls) {
     const String message = RaisedMessage<Rtl::EAssertionFailed>(call);
-    EXPECT_EQ(message.rfind(L"Assertion failure (lib\\OrnLX\\OrnLXRegistry, line ", 0), 0u) << Rtl::WideToUtf8(message);
+    EXPECT_EQ(message.rfind(L"Assertion failure (lib\\OrnLX\\OrnLXRegistry, line ", 0), 0u)
+        << Rtl::WideToUtf8(message);
   }
 }
 
@@ -230,7 +234,8 @@ TEST_F(RegistryViews, EachViewReadsItsOwnValues) {
     EXPECT_EQ(Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, FPath, L"Installer", L"none", c.view), c.installer);
     EXPECT_EQ(Orn::RegReadString(HKEY_LOCAL_MACHINE, FPath, L"Installer", c.view), c.installer);
     EXPECT_EQ(Orn::RegValueExists(HKEY_LOCAL_MACHINE, FPath, L"Only32", c.view), c.only32);
-    EXPECT_EQ(Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, FPath, L"Only32", L"none", c.view), c.only32 ? L"x" : L"none");
+    EXPECT_EQ(Orn::RegReadStringDef(HKEY_LOCAL_MACHINE, FPath, L"Only32", L"none", c.view),
+              c.only32 ? L"x" : L"none");
   }
 }
 

@@ -47,7 +47,8 @@ TEST(SaveReplacingFile, LeftoverTemporaryNameIsPassedOver) {
 class ImmutableFolder {
  public:
   explicit ImmutableFolder(const OrnTest::HostTempFolder& folder) : FFolder(folder.NativePath()) {
-    FImmutable = OrnTest::RunHostCommand(L"Z:\\tmp", L"chattr +i " + OrnTest::ShellWord(FFolder) + L" 2>/dev/null") == 0;
+    FImmutable =
+        OrnTest::RunHostCommand(L"Z:\\tmp", L"chattr +i " + OrnTest::ShellWord(FFolder) + L" 2>/dev/null") == 0;
   }
   ImmutableFolder(const ImmutableFolder&) = delete;
   ImmutableFolder& operator=(const ImmutableFolder&) = delete;
@@ -88,11 +89,10 @@ TEST(SaveReplacingFile, FolderThatTakesNoNewFileAndNoFileToWriteNamesTheTemporar
   const ImmutableFolder immutable(host);
   if (!immutable.Immutable()) GTEST_SKIP() << kNoImmutableFlag;
   Orn::TOrnStringList list{L"new"};
-  const OrnTest::Raised<Rtl::EFCreateError> raised([&] {
-    Launcher::SaveReplacingFile(list, path, Rtl::TEncoding::UTF8());
-  });
+  const OrnTest::Raised<Rtl::EFCreateError> raised(
+      [&] { Launcher::SaveReplacingFile(list, path, Rtl::TEncoding::UTF8()); });
   EXPECT_EQ(raised.Message(), L"Cannot create file \"" + OwnTemporaryName(path, 0) + L"\". " +
-                             Rtl::SysErrorMessage(ERROR_ACCESS_DENIED));
+                                  Rtl::SysErrorMessage(ERROR_ACCESS_DENIED));
   EXPECT_FALSE(OrnTest::Exists(path));
 }
 
@@ -102,16 +102,11 @@ struct NameCase {
 };
 
 TEST(TemporaryFileNames, OnlyTheExactNamingCounts) {
-  const NameCase cases[] = {{L"Info.plist.~0000ABCD000.tmp", true},
-                            {L"Info.plist.~FFFFFFFF3E7.tmp", true},
-                            {L"Info.plist.~0000abcd000.tmp", false},
-                            {L"Info.plist.~0000ABCD00.tmp", false},
-                            {L"Info.plist.~0000ABCD0000.tmp", false},
-                            {L"Info.plist.~0000ABCDG00.tmp", false},
-                            {L"Info.plist.~0000ABCD000.TMP", false},
-                            {L"Info.plist.~0000ABCD000.tmp.bak", false},
-                            {L"Other.plist.~0000ABCD000.tmp", false},
-                            {L"info.plist.~0000ABCD000.tmp", false}};
+  const NameCase cases[] = {{L"Info.plist.~0000ABCD000.tmp", true},   {L"Info.plist.~FFFFFFFF3E7.tmp", true},
+                            {L"Info.plist.~0000abcd000.tmp", false},  {L"Info.plist.~0000ABCD00.tmp", false},
+                            {L"Info.plist.~0000ABCD0000.tmp", false}, {L"Info.plist.~0000ABCDG00.tmp", false},
+                            {L"Info.plist.~0000ABCD000.TMP", false},  {L"Info.plist.~0000ABCD000.tmp.bak", false},
+                            {L"Other.plist.~0000ABCD000.tmp", false}, {L"info.plist.~0000ABCD000.tmp", false}};
   for (const NameCase& c : cases)
     EXPECT_EQ(Launcher::IsTemporaryFileNameOf(c.name, L"Info.plist"), c.temporary) << Rtl::WideToUtf8(c.name);
   EXPECT_TRUE(Launcher::IsTemporaryFileNameOf(Launcher::TemporaryFileName(L"Info.plist", 999), L"Info.plist"));
@@ -126,8 +121,8 @@ TEST(RemoveLeftoverTemporaryFiles, LeavesTheFileOfASaveStillRunning) {
   const String leftover = path + L".~0000ABCD001.tmp";
   OrnTest::WriteFileBytes(running, "being written");
   OrnTest::WriteFileBytes(leftover, "killed");
-  const Rtl::UniqueHandle held(::CreateFileW(running.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+  const Rtl::UniqueHandle held(::CreateFileW(running.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(held);
 
   Launcher::RemoveLeftoverTemporaryFiles(path);

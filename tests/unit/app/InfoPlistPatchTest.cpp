@@ -84,8 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, InfoPlistPatch,
     ::testing::Values(
         PatchCase{"PlaceholderAbsent", Plist("\t" + kEntryOnC, "\n"), kOnC, false, ""},
-        PatchCase{"AlreadyPatchedWithCrLfAndMark", "\xEF\xBB\xBF" + Plist("\t" + kEntryOnC, "\r\n"), kOnC, false, ""},
-        PatchCase{"ProductOnDriveD", Plist("\t" + kPlaceholder, "\n"), L"D:\\Ornivox\\Vantrel\\Vantrel.exe", false, ""},
+        PatchCase{"AlreadyPatchedWithCrLfAndMark", "\xEF\xBB\xBF" + Plist("\t" + kEntryOnC, "\r\n"), kOnC, false,
+                  ""},
+        PatchCase{"ProductOnDriveD", Plist("\t" + kPlaceholder, "\n"), L"D:\\Ornivox\\Vantrel\\Vantrel.exe", false,
+                  ""},
         PatchCase{"ProductOnCapitalC", Plist("\t" + kPlaceholder, "\n"), kOnC, true, Plist("\t" + kEntryOnC, "\n")},
         PatchCase{"ProductOnSmallC", Plist(kPlaceholder, "\n"), L"c:\\V\\Vantrel.exe", true,
                   Plist("<string>/V/Vantrel.exe</string>", "\n")},
@@ -98,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         PatchCase{"MissingFinalLineEndIsAdded", "<a>\r\n" + kPlaceholder + " tail", kOnC, true,
                   "<a>\n" + kEntryOnC + " tail\n"},
         PatchCase{"LoneCrAndUtf16Mark",
-                  std::string("\xFF\xFE" "x\0\r\0", 6) +
+                  std::string("\xFF\xFE"
+                              "x\0\r\0",
+                              6) +
                       std::string(reinterpret_cast<const char*>(L"<string>/ProgramData/__/Vantrel.exe</string>"),
                                   kPlaceholder.size() * 2),
                   kOnC, true, "x\n" + kEntryOnC + "\n"}));
@@ -177,16 +181,16 @@ TEST_P(InfoPlistPatchThroughLink, FailedSaveLeavesTheFileAndTheLink) {
   ExpectLinksAndNoTemporaryFiles();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Links, InfoPlistPatchThroughLink,
-    ::testing::Values(LinkCase{"ToAnotherFolder", {{L"Contents/Info.plist", L"../shared/real.plist"}}},
-                      LinkCase{"ThroughALinkedFolder",
-                               {{L"Contents/Resources", L"../shared"},
-                                {L"Contents/Info.plist", L"Resources/real.plist"}}},
-                      LinkCase{"Chain",
-                               {{L"shared/middle.plist", L"real.plist"},
-                                {L"Contents/Info.plist", L"../shared/middle.plist"}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Links, InfoPlistPatchThroughLink,
+                         ::testing::Values(LinkCase{"ToAnotherFolder",
+                                                    {{L"Contents/Info.plist", L"../shared/real.plist"}}},
+                                           LinkCase{"ThroughALinkedFolder",
+                                                    {{L"Contents/Resources", L"../shared"},
+                                                     {L"Contents/Info.plist", L"Resources/real.plist"}}},
+                                           LinkCase{"Chain",
+                                                    {{L"shared/middle.plist", L"real.plist"},
+                                                     {L"Contents/Info.plist", L"../shared/middle.plist"}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InfoPlistPatchFailures, FailureInTheMiddleOfTheSaveLeavesTheFileAsItWas) {
   OrnTest::TempFolder folder;
@@ -214,9 +218,10 @@ TEST(InfoPlistPatchFailures, ReadOnlyFileRaisesCreateErrorAndStaysAsItWas) {
   ASSERT_TRUE(::SetFileAttributesW(plist.c_str(), FILE_ATTRIBUTE_READONLY));
   const OrnTest::Raised<Rtl::EFCreateError> raised([&] { Launcher::PatchInfoPlist(kOnC, plist); });
   EXPECT_EQ(raised.Message(), L"Cannot create file \"" + Orn::ExpandFileNameLong(plist) + L"\". " +
-                             Rtl::SysErrorMessage(ERROR_ACCESS_DENIED));
+                                  Rtl::SysErrorMessage(ERROR_ACCESS_DENIED));
   EXPECT_EQ(OrnTest::ReadFileBytes(plist), original);
-  EXPECT_EQ(::GetFileAttributesW(plist.c_str()) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(::GetFileAttributesW(plist.c_str()) & FILE_ATTRIBUTE_READONLY,
+            static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(FolderEntries(folder.Path()), std::vector<String>{L"Info.plist"}) << "no temporary file left";
 }
 

@@ -32,11 +32,13 @@ struct TFileOpResult {
 constexpr TFileOpResult kFileOpResults[] = {
     {0x71, L"The source and destination files are the same file."},
     {0x72, L"Multiple file paths were specified in the source buffer, but only one destination file path."},
-    {0x73, L"Rename operation was specified but the destination path is a different directory. Use the move "
-           L"operation instead."},
+    {0x73,
+     L"Rename operation was specified but the destination path is a different directory. Use the move "
+     L"operation instead."},
     {0x74, L"The source is a root directory, which cannot be moved or renamed."},
-    {0x75, L"The operation was canceled by the user, or silently canceled if the appropriate flags were supplied "
-           L"to SHFileOperation."},
+    {0x75,
+     L"The operation was canceled by the user, or silently canceled if the appropriate flags were supplied "
+     L"to SHFileOperation."},
     {0x76, L"The destination is a subtree of the source."},
     {0x78, L"Security settings denied access to the source."},
     {0x79, L"The source or destination path e"},
@@ -54,8 +56,9 @@ constexpr TFileOpResult kFileOpResults[] = {
     {0x87, L"The source is a read-only DVD, possibly unformatted."},
     {0x88, L"The source is a writable CD-ROM, possibly unformatted."},
     {0xB7, L"MAX_PATH was exceeded during the operation."},
-    {0x402, L"An unknown error occurred. This is typically due to an invalid path in the source or destination. "
-            L"This error does not occur on Windows Vista and later."},
+    {0x402,
+     L"An unknown error occurred. This is typically due to an invalid path in the source or destination. "
+     L"This error does not occur on Windows Vista and later."},
     {0x10000, L"An unspecified error occurred on the destination."},
     {0x10074, L"Destination is a root directory and cannot be renamed."},
 };
@@ -167,8 +170,7 @@ void ShellFileOperation(HWND owner, UINT func, const String& source, const Strin
 
 void CheckFileOpResult(int result, bool anyOperationsAborted, WORD flags, const String& source,
                        const String& target) {
-  if (result != 0 && anyOperationsAborted && !(flags & FOF_NOCONFIRMATION))
-    throw Rtl::EAbort(L"Operation aborted");
+  if (result != 0 && anyOperationsAborted && !(flags & FOF_NOCONFIRMATION)) throw Rtl::EAbort(L"Operation aborted");
   if (result == 0 && !anyOperationsAborted) return;
 
   String message = result != 0 ? FileOpResultText(result) : String();

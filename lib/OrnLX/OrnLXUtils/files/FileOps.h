@@ -65,7 +65,8 @@ void ShellFileOperation(HWND owner, UINT func, const String& source, const Strin
 // the result's text (FileOpResultText, else "The file operation was
 // aborted." or "An unknown error occurred."), then "  From: "/"  File: "
 // and "  To: " lines; its ExtraInfo gives the result code and the flag.
-void CheckFileOpResult(int result, bool anyOperationsAborted, WORD flags, const String& source, const String& target);
+void CheckFileOpResult(int result, bool anyOperationsAborted, WORD flags, const String& source,
+                       const String& target);
 
 // The text for a result code of the shell's file operation; empty for a code
 // outside its table.

@@ -36,7 +36,7 @@ DWORD FindFirstChecked(const String& path, DWORD attr, Rtl::TSearchRec& rec, boo
                        bool limitToFolders) {
   const String longPath = LongFileName(path, /*resolveLink=*/false);
   const DWORD result = IsWindows10OrLater && !IsWine() ? FindFirstExtended(longPath, attr, rec, limitToFolders)
-                                                      : Rtl::FindFirst(longPath, attr, rec);
+                                                       : Rtl::FindFirst(longPath, attr, rec);
   return CheckFindFirstResult(result, path, ignoreAccessDenied);
 }
 

@@ -10,12 +10,9 @@ namespace {
 
 const FILETIME& StampOf(const TDateTimeInfoRec& info, TFileTimeStampType kind) {
   switch (kind) {
-    case TFileTimeStampType::ftstTimeStamp:
-      return info.LastWriteTime;
-    case TFileTimeStampType::ftstCreationDateTime:
-      return info.CreationTime;
-    case TFileTimeStampType::ftstLastAccessDateTime:
-      return info.LastAccessTime;
+    case TFileTimeStampType::ftstTimeStamp: return info.LastWriteTime;
+    case TFileTimeStampType::ftstCreationDateTime: return info.CreationTime;
+    case TFileTimeStampType::ftstLastAccessDateTime: return info.LastAccessTime;
   }
   ReportUnexpectedEnum(kind);
 }

@@ -32,7 +32,8 @@ enum class TRemovalMode { Check, Remove };
 // that is missing holds nothing; one that exists but cannot be examined, or
 // a home that cannot be, refuses everything. The script never exits early:
 // the verdict is its output.
-constexpr const wchar_t* kGuardFunctions = LR"(orn_verdict() { printf '%s\n' "orn-remove: $*"; }
+constexpr const wchar_t* kGuardFunctions =
+    LR"(orn_verdict() { printf '%s\n' "orn-remove: $*"; }
 orn_physical() {
   case $1 in /*) ;; *) return 1 ;; esac
   orn_physical=$(cd -- "$1" 2>/dev/null && pwd -P && echo .) || return 1
@@ -94,8 +95,8 @@ constexpr TGuardWords kGuardWords[] = {
      L"the host user's home cannot be examined"},
     {L"prefix", L"it is the Wine prefix or one of its drive folders", L"it holds the Wine prefix",
      L"the Wine prefix cannot be examined"},
-    {L"drive", L"it is the Wine prefix or one of its drive folders", L"it is the Wine prefix or one of its drive folders",
-     L"a drive folder of the Wine prefix cannot be examined"},
+    {L"drive", L"it is the Wine prefix or one of its drive folders",
+     L"it is the Wine prefix or one of its drive folders", L"a drive folder of the Wine prefix cannot be examined"},
     {L"data", L"it is the program's data folder", L"it holds the program's data folder",
      L"the program's data folder cannot be examined"},
     {L"temp", L"it is the program's temporary folder", L"it holds the program's temporary folder",
@@ -147,7 +148,8 @@ std::vector<String> DriveRoots() {
   std::vector<String> roots;
   const DWORD drives = ::GetLogicalDrives();
   for (wchar_t letter = L'A'; letter < L'Z'; ++letter)
-    if (drives & (1u << (letter - L'A'))) roots.push_back(CanonicalNative(ConvertQualifiedDosPath(String(1, letter) + L":\\")));
+    if (drives & (1u << (letter - L'A')))
+      roots.push_back(CanonicalNative(ConvertQualifiedDosPath(String(1, letter) + L":\\")));
   return roots;
 }
 
@@ -209,7 +211,8 @@ String CheckedNativePath(const String& folder) {
 String GuardScript(TRemovalMode mode, const String& native) {
   String call = mode == TRemovalMode::Check ? L"orn_guard check " : L"orn_guard remove ";
   call += Quoted(native);
-  for (const TGuardedFolder& guarded : GuardedFolders()) call += L" " + String(guarded.Kind) + L" " + Quoted(guarded.Native);
+  for (const TGuardedFolder& guarded : GuardedFolders())
+    call += L" " + String(guarded.Kind) + L" " + Quoted(guarded.Native);
   return String(kGuardFunctions) + L"\n" + call;
 }
 

@@ -74,7 +74,7 @@ TLinkAnswer LinkAnswerOf(const String& path) {
   const String entryFinal = FinalPathNameLong(entry);
   if (parentFinal.empty() || entryFinal.empty()) return TLinkAnswer::CannotTell;
   return SamePath(entryFinal, IncludeTrailingBackslash(parentFinal) + name) ? TLinkAnswer::NotALink
-                                                                             : TLinkAnswer::Link;
+                                                                            : TLinkAnswer::Link;
 }
 
 bool IsLinkedFolder(const String& folder) { return LinkAnswerOf(folder) != TLinkAnswer::NotALink; }

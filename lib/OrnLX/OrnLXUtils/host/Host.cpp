@@ -55,8 +55,8 @@ void AskNtdllForWineVersion() {
   Rtl::UniqueModule ntdll(::LoadLibraryW(L"ntdll.dll"));
   if (reinterpret_cast<UINT_PTR>(ntdll.get()) <= 32) return;
   using WineGetVersionProc = const char*(CDECL*)();
-  const auto wineGetVersion =
-      reinterpret_cast<WineGetVersionProc>(reinterpret_cast<void*>(::GetProcAddress(ntdll.get(), "wine_get_version")));
+  const auto wineGetVersion = reinterpret_cast<WineGetVersionProc>(
+      reinterpret_cast<void*>(::GetProcAddress(ntdll.get(), "wine_get_version")));
   if (!wineGetVersion) return;
   gWine.IsWine = true;
   gWine.VersionText = Rtl::CodePageToWide(CP_ACP, std::string_view(wineGetVersion()));

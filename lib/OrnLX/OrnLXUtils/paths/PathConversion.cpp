@@ -84,8 +84,8 @@ String GetSymbolicLink(const String& linkPath) {
     // Wine's own drive links: the prefix's drive folder, no script needed.
     target = folder.substr(0, folder.rfind(L'/')) + target.substr(2);
   } else if (!StartsText(target, L"/")) {
-    const String absolute = OneLineAnswer(
-        L"GetAbsPath", QuotedLine(L"cd --", folder) + L" && " + QuotedLine(L"cd --", L"./" + target) + L" && pwd -P");
+    const String absolute = OneLineAnswer(L"GetAbsPath", QuotedLine(L"cd --", folder) + L" && " +
+                                                             QuotedLine(L"cd --", L"./" + target) + L" && pwd -P");
     if (!absolute.empty()) target = absolute;
   }
   if (!StartsText(target, L"/")) return linkPath;

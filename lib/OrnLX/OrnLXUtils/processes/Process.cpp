@@ -58,8 +58,8 @@ Rtl::UniqueProcessInfo LaunchAsUser(STARTUPINFOW& startupInfo, const String& com
   SplitDomainUser(userAccount, domain, user);
   String mutableLine = commandLine;
   PROCESS_INFORMATION info{};
-  if (!::CreateProcessWithLogonW(user.c_str(), domain.c_str(), password.c_str(), LOGON_NETCREDENTIALS_ONLY,
-                                 nullptr, mutableLine.data(), creationFlags,
+  if (!::CreateProcessWithLogonW(user.c_str(), domain.c_str(), password.c_str(), LOGON_NETCREDENTIALS_ONLY, nullptr,
+                                 mutableLine.data(), creationFlags,
                                  environmentBlock ? environmentBlock->data() : nullptr, FolderOrNull(workingFolder),
                                  &startupInfo, &info))
     Rtl::RaiseLastOSError();
@@ -199,9 +199,9 @@ int RunProcessWait(const String& commandLine, const String& workingFolder, WORD 
   return static_cast<int>(exitCode);
 }
 
-void RunProcessAndCheck(const String& commandLine, const String& workingFolder, WORD showWindow,
-                        DWORD creationFlags, const String& userAccount, const String& password,
-                        const TOrnStringList* environment, const String& stdInputText) {
+void RunProcessAndCheck(const String& commandLine, const String& workingFolder, WORD showWindow, DWORD creationFlags,
+                        const String& userAccount, const String& password, const TOrnStringList* environment,
+                        const String& stdInputText) {
   const int exitCode = RunProcessWait(commandLine, workingFolder, showWindow, creationFlags, userAccount, password,
                                       environment, stdInputText);
   if (exitCode != 0)

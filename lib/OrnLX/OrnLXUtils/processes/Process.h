@@ -68,8 +68,8 @@ int RunProcessWait(const String& commandLine, const String& workingFolder, WORD 
 // As RunProcessWait; a non-zero exit code raises EExtraInfoException
 // "Process "<command line>" failed with exit code (<code>)" with the command
 // line as its ExtraInfo.
-void RunProcessAndCheck(const String& commandLine, const String& workingFolder, WORD showWindow,
-                        DWORD creationFlags, const String& userAccount, const String& password,
-                        const TOrnStringList* environment, const String& stdInputText);
+void RunProcessAndCheck(const String& commandLine, const String& workingFolder, WORD showWindow, DWORD creationFlags,
+                        const String& userAccount, const String& password, const TOrnStringList* environment,
+                        const String& stdInputText);
 
 }  // namespace Orn

@@ -46,8 +46,7 @@ std::unique_ptr<TScriptLifeline> TScriptLifeline::TryMake() {
       ::listen(listener.get(), 1) != 0)
     return nullptr;
   Rtl::UniqueSocket shellEnd = NewStreamSocket();
-  if (!shellEnd ||
-      ::connect(shellEnd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+  if (!shellEnd || ::connect(shellEnd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
     return nullptr;
   sockaddr_in peer{};
   int peerSize = sizeof peer;

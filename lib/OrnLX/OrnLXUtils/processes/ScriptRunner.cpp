@@ -69,8 +69,7 @@ class TShellTesting {
 
 void TestShell(const String& name) {
   TShellTesting testing;
-  if (IsChromeOS())
-    EndForHostProblem(Rtl::Format(L"This program tried to run script \"%s\" on Chome OS.", {name}));
+  if (IsChromeOS()) EndForHostProblem(Rtl::Format(L"This program tried to run script \"%s\" on Chome OS.", {name}));
   if (!ShellExists())
     EndForHostProblem(
         L"This program needs to be able to run /bin/bash or /bin/sh.\r\nEnsure that /bin/bash or /bin/sh exists.");
@@ -152,7 +151,8 @@ String QuotedArgument(const String& argument) {
 constexpr const wchar_t* kSupervisor =
     L"\"$4\" -c 'echo \"pid $$\" >&3; exec \"$0\" \"$1\" 3>&-' \"$0\" \"$1\" 3>&1 </dev/null >>\"$2\" 2>&1; "
     L"orn_status=$?; "
-    L"if [ ! -e \"$3\" ]; then { echo \"exit $orn_status\" >\"$3.part\" && mv -f \"$3.part\" \"$3\"; } 2>/dev/null; fi; "
+    L"if [ ! -e \"$3\" ]; then { echo \"exit $orn_status\" >\"$3.part\" && mv -f \"$3.part\" \"$3\"; } 2>/dev/null; "
+    L"fi; "
     L"echo \"exit $orn_status\"";
 
 // The supervisor and the step that tells the script's process id run in
@@ -160,7 +160,8 @@ constexpr const wchar_t* kSupervisor =
 // (measured: about 30 ms against 3 per start on a loaded Linux host), and
 // the script itself still runs in GetShellPath's shell.
 String SupervisorShellPath() {
-  static const String shell = FileExistsLong(L"Z:\\bin\\sh", /*followLink=*/true) ? String(L"/bin/sh") : GetShellPath();
+  static const String shell =
+      FileExistsLong(L"Z:\\bin\\sh", /*followLink=*/true) ? String(L"/bin/sh") : GetShellPath();
   return shell;
 }
 
@@ -284,8 +285,7 @@ String EarlyExitStatus(const TScriptLifeline* lifeline, const String& finalFile)
 }
 
 bool ScriptCompleted(const String& finalFile, const String& outputFile) {
-  return ScriptEnded(finalFile, outputFile) &&
-         Rtl::Trim(ReadIfExists(finalFile, Rtl::TEncoding::UTF8())) == L"abc";
+  return ScriptEnded(finalFile, outputFile) && Rtl::Trim(ReadIfExists(finalFile, Rtl::TEncoding::UTF8())) == L"abc";
 }
 
 [[noreturn]] void RaiseUnfinished(const String& name, const String& script, const String& commandLine,
@@ -354,7 +354,9 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
 TScopedScriptDeadlineForTesting::TScopedScriptDeadlineForTesting(unsigned long ms) noexcept
     : FPrevious(std::exchange(gAbandonAfterMs, static_cast<DWORD>(ms))) {}
 
-TScopedScriptDeadlineForTesting::~TScopedScriptDeadlineForTesting() { gAbandonAfterMs = static_cast<DWORD>(FPrevious); }
+TScopedScriptDeadlineForTesting::~TScopedScriptDeadlineForTesting() {
+  gAbandonAfterMs = static_cast<DWORD>(FPrevious);
+}
 
 void SetEnvVar(const String& name, const String& value, bool persist, bool broadcast) {
   if (persist) RegWriteString(HKEY_CURRENT_USER, L"Environment", name, value);

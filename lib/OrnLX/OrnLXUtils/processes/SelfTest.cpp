@@ -38,7 +38,8 @@ bool SelfTestDue() {
 
 String StartupErrorText(const std::exception& error) {
   if (const auto* rtlError = dynamic_cast<const Rtl::Exception*>(&error)) {
-    if (const auto* osError = dynamic_cast<const Rtl::EOSError*>(rtlError); osError && osError->ErrorCode() == ERROR_BAD_EXE_FORMAT)
+    if (const auto* osError = dynamic_cast<const Rtl::EOSError*>(rtlError);
+        osError && osError->ErrorCode() == ERROR_BAD_EXE_FORMAT)
       return kWrongWordSizeText;
     return String(rtlError->ClassName()) + L": " + rtlError->Message() + L"\r\n\r\n" + rtlError->StackTrace();
   }

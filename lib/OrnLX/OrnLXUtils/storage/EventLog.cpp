@@ -85,10 +85,9 @@ void WriteEventLogFile(const String& text) {
 }
 
 String WriteEventLogFileIn(const String& folder, const String& text, const SYSTEMTIME& time) {
-  const String prefix =
-      IncludeTrailingBackslash(folder) +
-      Rtl::Format(L"Log_%.4d%.2d%.2d_%.2d%.2d%.2d_",
-                  {time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond});
+  const String prefix = IncludeTrailingBackslash(folder) +
+                        Rtl::Format(L"Log_%.4d%.2d%.2d_%.2d%.2d%.2d_",
+                                    {time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond});
   int number = 0;
   for (;;) {
     String fileName;

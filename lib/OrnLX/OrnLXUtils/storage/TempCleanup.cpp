@@ -22,9 +22,7 @@ constexpr double kProcessTempAgeDays = 7;
 constexpr TListOptions kSweepRecursive{.Recursive = true, .SkipLinks = true};
 constexpr TListOptions kSweepDirect{.SkipLinks = true};
 
-Rtl::TDateTime LastWrite(const String& path) {
-  return GetFileTimeStamp(path, TFileTimeStampType::ftstTimeStamp);
-}
+Rtl::TDateTime LastWrite(const String& path) { return GetFileTimeStamp(path, TFileTimeStampType::ftstTimeStamp); }
 
 // The temporary folder when its old contents may be swept: the program's
 // own folder, not a link, in the program itself; empty otherwise.

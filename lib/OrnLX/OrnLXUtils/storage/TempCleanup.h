@@ -6,10 +6,9 @@
 namespace Orn {
 
 // Deletes the files that MakeTempFileName issued (those deleted leave the
-// list), except a name that is now a link or cannot be told from one. Then, under Wine, in the program itself (not a loaded library), and
-// only when the temporary folder is the program's own (TempDirIsProgramsOwn):
-// deletes every file in it and below that is one day old or older. Errors of
-// that sweep (a file that vanished meanwhile) pass on.
+// list), except a name that is now a link or cannot be told from one. Then, under Wine, in the program itself (not a
+// loaded library), and only when the temporary folder is the program's own (TempDirIsProgramsOwn): deletes every
+// file in it and below that is one day old or older. Errors of that sweep (a file that vanished meanwhile) pass on.
 void CleanupTempFiles();
 
 // Removes each registered folder with its contents (those gone leave the

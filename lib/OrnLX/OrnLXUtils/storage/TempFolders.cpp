@@ -128,10 +128,9 @@ String GetUniqueTempFileName(const String& ext) {
 
 String MakeTempFileName(const String& ext) {
   const String name = GetUniqueTempFileName(ext);
-  OrnLXUtils::IssuedTempFiles(
-      [&name](Rtl::TStringList& files) {
-        if (files.IndexOf(name) == -1) files.Add(name);
-      });
+  OrnLXUtils::IssuedTempFiles([&name](Rtl::TStringList& files) {
+    if (files.IndexOf(name) == -1) files.Add(name);
+  });
   return name;
 }
 

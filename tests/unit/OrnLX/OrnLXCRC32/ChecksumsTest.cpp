@@ -93,8 +93,7 @@ TEST_P(StreamCRC32Sizes, SumsTheWholeStreamInBufferReads) {
 
 INSTANTIATE_TEST_SUITE_P(BufferEdges, StreamCRC32Sizes,
                          ::testing::Values(StreamSizeCase{1, {1, 0}}, StreamSizeCase{100, {100, 0}},
-                                           StreamSizeCase{65535, {65535, 0}},
-                                           StreamSizeCase{65536, {65536, 0}},
+                                           StreamSizeCase{65535, {65535, 0}}, StreamSizeCase{65536, {65536, 0}},
                                            StreamSizeCase{65537, {65536, 1}},
                                            StreamSizeCase{200003, {65536, 65536, 65536, 3395}}));
 

@@ -99,8 +99,8 @@ TEST_F(Flash, ProgressTextRoundsAsMulDiv) {
       {7, 0, L"Copying"},
       {1, 3, L"Copying  (33 %)"},
       {2, 3, L"Copying  (67 %)"},
-      {1, 8, L"Copying  (13 %)"},    // 12.5: halves away from zero
-      {1, 200, L"Copying  (1 %)"},   // 0.5
+      {1, 8, L"Copying  (13 %)"},   // 12.5: halves away from zero
+      {1, 200, L"Copying  (1 %)"},  // 0.5
       {1, 201, L"Copying  (0 %)"},
       {3, 3, L"Copying  (100 %)"},
       {2147483647, 2147483647, L"Copying  (100 %)"},  // 64-bit intermediate
@@ -138,7 +138,8 @@ TEST_F(Flash, PositionAndTotalMoveEachOther) {
          f.set_ProgressTotal(0);
        },
        0, 0, 0},
-      {"StepIt adds one", [](Orn::IFlash& f) {
+      {"StepIt adds one",
+       [](Orn::IFlash& f) {
          f.set_ProgressTotal(8);
          f.StepIt();
        },
@@ -175,15 +176,14 @@ TEST_F(Flash, ThrottleSendsAtMostOnePercentChangePer25Milliseconds) {
     bool Sent;
   };
   const TStep steps[] = {
-      {1000000, 1, true},     // first broadcast
-      {1000010, 2, false},    // within 25 ms: dropped ...
-      {1000100, 2, false},    // ... and not sent later: the percentage did not change again
-      {1000110, 3, true},
-      {1000135, 4, false},    // exactly 25 ms
-      {1000136, 5, true},     // 26 ms
-      {1000137, 0, true},     // position 0 is always sent
-      {1000138, 100, true},   // so is the total
-      {1000139, 100, false},  // no change of percentage
+      {1000000, 1, true},                          // first broadcast
+      {1000010, 2, false},                         // within 25 ms: dropped ...
+      {1000100, 2, false},                         // ... and not sent later: the percentage did not change again
+      {1000110, 3, true},    {1000135, 4, false},  // exactly 25 ms
+      {1000136, 5, true},                          // 26 ms
+      {1000137, 0, true},                          // position 0 is always sent
+      {1000138, 100, true},                        // so is the total
+      {1000139, 100, false},                       // no change of percentage
   };
   auto display = OwnDisplays();
   auto flash = Orn::CreateFlash(L"Copying", 100, false);
@@ -219,11 +219,11 @@ TEST_F(Flash, EstimatesTheSecondsLeftAfter15SecondsAndTenPositions) {
     int Second, Position, Remaining;
   };
   const TCase cases[] = {
-      {15, 20, 0},   // not more than 15 whole seconds yet
-      {16, 20, 64},  // 100 / 20 * 16 - 16
-      {20, 10, 0},   // ten positions are too few
-      {20, 11, 162}, // 161.8
-      {40, 43, 53},  // 53.02
+      {15, 20, 0},    // not more than 15 whole seconds yet
+      {16, 20, 64},   // 100 / 20 * 16 - 16
+      {20, 10, 0},    // ten positions are too few
+      {20, 11, 162},  // 161.8
+      {40, 43, 53},   // 53.02
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Second << " s at " << c.Position);
@@ -300,8 +300,8 @@ TEST_F(Flash, NestedIndicatorsKeepTheirLevelsAndTheThreadDisplayShowsTheNewest) 
   EXPECT_EQ(inner->Level(), 2);
   // A change of the outer one shows the newest, the inner one.
   outer->set_Message(L"Outer again");
-  EXPECT_EQ(display->Take(), (std::vector<String>{L"message Outer 1", L"picture png", L"message Inner 2",
-                                                  L"message Inner 2"}));
+  EXPECT_EQ(display->Take(),
+            (std::vector<String>{L"message Outer 1", L"picture png", L"message Inner 2", L"message Inner 2"}));
 
   outer.reset();
   EXPECT_EQ(inner->Level(), 2);
@@ -478,7 +478,8 @@ ORN_TEST_CHILD(FlashConsoleLines) {
   flashes.push_back(Orn::CreateFlash(L"Copying", 3, false));
   flashes.back()->set_Progress(1);
   flashes.back()->set_Picture(nullptr);  // pictures never go to the console
-  for (int level = 4; level <= 8; ++level) flashes.push_back(Orn::CreateFlash(Rtl::Format(L"L%d", {level}), 0, false));
+  for (int level = 4; level <= 8; ++level)
+    flashes.push_back(Orn::CreateFlash(Rtl::Format(L"L%d", {level}), 0, false));
   flashes.back()->set_ProgressTotal(4);
   flashes.back()->set_Progress(3);
   flashes.clear();
@@ -505,7 +506,8 @@ TEST(FlashConsole, IndentedLinesInAConsoleProgramOnly) {
             "Please Wait...\r\n"
             "  Again\r\n");
 
-  const OrnTest::ProcessResult gui = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"FlashConsoleLines", {L"gui"}));
+  const OrnTest::ProcessResult gui =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"FlashConsoleLines", {L"gui"}));
   ASSERT_EQ(gui.exitCode, 0u) << gui.output;
   EXPECT_EQ(gui.output, "");
 }

@@ -93,7 +93,8 @@ TEST(OrnListAdd, SortedInsertsBeforeEqualItems) {
   KeyedList list;
   list.SetSorted(true);
   std::vector<int> positions;
-  for (const Keyed item : {Keyed{5, 'a'}, Keyed{3, 'b'}, Keyed{5, 'c'}, Keyed{1, 'd'}}) positions.push_back(list.Add(item));
+  for (const Keyed item : {Keyed{5, 'a'}, Keyed{3, 'b'}, Keyed{5, 'c'}, Keyed{1, 'd'}})
+    positions.push_back(list.Add(item));
   EXPECT_EQ(positions, (std::vector<int>{0, 0, 1, 0}));
   // The second 5 stands before the first one, at position 2.
   EXPECT_EQ(list.ToArray(), (std::vector<Keyed>{{1, 'd'}, {3, 'b'}, {5, 'c'}, {5, 'a'}}));
@@ -297,15 +298,22 @@ TEST_P(OrnListForbiddenWhenSorted, RaisesInSortedModeAndWorksOtherwise) {
   EXPECT_EQ(unsorted.ToArray(), GetParam().unsortedResult);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, OrnListForbiddenWhenSorted,
-    ::testing::Values(
-        ForbiddenCase{"Insert", [](IntList& l) { l.Insert(1, 9); }, {1, 9, 2, 3}, L"EOrnGeneralError",
-                      L"Cannot insert into sorted list."},
-        ForbiddenCase{"Exchange", [](IntList& l) { l.Exchange(0, 2); }, {3, 2, 1}, L"EOrnInternalError",
-                      L"Internal Error: Cannot exhange items in a sorted list."},
-        ForbiddenCase{"Move", [](IntList& l) { l.Move(0, 2); }, {2, 3, 1}, L"EOrnInternalError",
-                      L"Internal Error: Cannot move items in a sorted list."}));
+INSTANTIATE_TEST_SUITE_P(Operations, OrnListForbiddenWhenSorted,
+                         ::testing::Values(ForbiddenCase{"Insert",
+                                                         [](IntList& l) { l.Insert(1, 9); },
+                                                         {1, 9, 2, 3},
+                                                         L"EOrnGeneralError",
+                                                         L"Cannot insert into sorted list."},
+                                           ForbiddenCase{"Exchange",
+                                                         [](IntList& l) { l.Exchange(0, 2); },
+                                                         {3, 2, 1},
+                                                         L"EOrnInternalError",
+                                                         L"Internal Error: Cannot exhange items in a sorted list."},
+                                           ForbiddenCase{"Move",
+                                                         [](IntList& l) { l.Move(0, 2); },
+                                                         {2, 3, 1},
+                                                         L"EOrnInternalError",
+                                                         L"Internal Error: Cannot move items in a sorted list."}));
 
 TEST(OrnListMove, MovesEitherWayAndInsertAppendsAtCount) {
   IntList list(Ints{0, 1, 2, 3, 4});
@@ -335,19 +343,24 @@ TEST_P(OrnListIndexOutOfRange, RaisesArgumentOutOfRange) {
   EXPECT_EQ(list.ToArray(), (Ints{1, 2, 3}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Operations, OrnListIndexOutOfRange,
-    ::testing::Values(OutOfRangeCase{"ItemsNegative", [](IntList& l) { (void)l.Items(-1); }},
-                      OutOfRangeCase{"ItemsAtCount", [](IntList& l) { (void)l[3]; }},
-                      OutOfRangeCase{"SetItemsAtCount", [](IntList& l) { l.SetItems(3, 0); }},
-                      OutOfRangeCase{"DeleteAtCount", [](IntList& l) { l.Delete(3); }},
-                      OutOfRangeCase{"LastOfEmpty", [](IntList& l) { IntList e; (void)e.Last(); (void)l; }},
-                      OutOfRangeCase{"InsertBeyondCount", [](IntList& l) { l.Insert(4, 0); }},
-                      OutOfRangeCase{"InsertNegative", [](IntList& l) { l.Insert(-1, 0); }},
-                      OutOfRangeCase{"ExchangeAtCount", [](IntList& l) { l.Exchange(0, 3); }},
-                      OutOfRangeCase{"MoveFromCount", [](IntList& l) { l.Move(3, 0); }},
-                      OutOfRangeCase{"MoveToNegative", [](IntList& l) { l.Move(0, -1); }},
-                      OutOfRangeCase{"GetRangeBeyondCount", [](IntList& l) { (void)l.GetRange(4, 0); }}));
+INSTANTIATE_TEST_SUITE_P(Operations, OrnListIndexOutOfRange,
+                         ::testing::Values(OutOfRangeCase{"ItemsNegative", [](IntList& l) { (void)l.Items(-1); }},
+                                           OutOfRangeCase{"ItemsAtCount", [](IntList& l) { (void)l[3]; }},
+                                           OutOfRangeCase{"SetItemsAtCount", [](IntList& l) { l.SetItems(3, 0); }},
+                                           OutOfRangeCase{"DeleteAtCount", [](IntList& l) { l.Delete(3); }},
+                                           OutOfRangeCase{"LastOfEmpty",
+                                                          [](IntList& l) {
+                                                            IntList e;
+                                                            (void)e.Last();
+                                                            (void)l;
+                                                          }},
+                                           OutOfRangeCase{"InsertBeyondCount", [](IntList& l) { l.Insert(4, 0); }},
+                                           OutOfRangeCase{"InsertNegative", [](IntList& l) { l.Insert(-1, 0); }},
+                                           OutOfRangeCase{"ExchangeAtCount", [](IntList& l) { l.Exchange(0, 3); }},
+                                           OutOfRangeCase{"MoveFromCount", [](IntList& l) { l.Move(3, 0); }},
+                                           OutOfRangeCase{"MoveToNegative", [](IntList& l) { l.Move(0, -1); }},
+                                           OutOfRangeCase{"GetRangeBeyondCount",
+                                                          [](IntList& l) { (void)l.GetRange(4, 0); }}));
 
 // --- Removing and replacing --------------------------------------------------
 
@@ -373,21 +386,45 @@ TEST_P(OrnListRemove, LeavesTheExpectedItems) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, OrnListRemove,
-    ::testing::Values(
-        RemoveCase{"RemoveAbsent", false, {1, 2}, [](IntList& l) { l.Remove(5); }, {1, 2}},
-        RemoveCase{"RemoveOneOfTwo", false, {5, 1, 5}, [](IntList& l) { l.Remove(5); }, {1, 5}},
-        RemoveCase{"RemoveOneOfTwoSorted", true, {5, 1, 5}, [](IntList& l) { l.Remove(5); }, {1, 5}},
-        RemoveCase{"RemoveArray", false, {1, 2, 3, 2}, [](IntList& l) { l.Remove(Ints{2, 3, 2, 2}); }, {1}},
-        RemoveCase{"DeleteValue", false, {4, 4}, [](IntList& l) { l.DeleteValue(4); }, {4}},
-        RemoveCase{"Delete", false, {7, 8, 9}, [](IntList& l) { l.Delete(1); }, {7, 9}},
-        RemoveCase{"Clear", true, {7, 8}, [](IntList& l) { l.Clear(); }, {}},
-        RemoveCase{"ChangeValue", false, {1, 2, 1}, [](IntList& l) { l.ChangeValue(1, 6); }, {6, 2, 1}},
-        RemoveCase{"ChangeAbsent", false, {1, 2}, [](IntList& l) { l.ChangeValue(3, 6); }, {1, 2}},
-        RemoveCase{"FilterBy", false, {1, 2, 4, 4}, [](IntList& l) { l.FilterBy({4, 1}); }, {1, 4, 4}},
-        RemoveCase{"FilterByKeepsOrder", false, {4, 2, 1, 4}, [](IntList& l) { l.FilterBy({1, 4}); }, {4, 1, 4}},
-        RemoveCase{"FilterByNothing", false, {4, 2}, [](IntList& l) { l.FilterBy({}); }, {}},
-        RemoveCase{"AssignSorts", true, {9}, [](IntList& l) { l.Assign(Ints{3, 1, 2}); }, {1, 2, 3}},
-        RemoveCase{"AssignItself", false, {3, 1}, [](IntList& l) { l.Assign(l); }, {3, 1}}));
+    ::testing::Values(RemoveCase{"RemoveAbsent", false, {1, 2}, [](IntList& l) { l.Remove(5); }, {1, 2}},
+                      RemoveCase{"RemoveOneOfTwo", false, {5, 1, 5}, [](IntList& l) { l.Remove(5); }, {1, 5}},
+                      RemoveCase{"RemoveOneOfTwoSorted", true, {5, 1, 5}, [](IntList& l) { l.Remove(5); }, {1, 5}},
+                      RemoveCase{"RemoveArray",
+                                 false,
+                                 {1, 2, 3, 2},
+                                 [](IntList& l) {
+                                   l.Remove(Ints{2, 3, 2, 2});
+                                 },
+                                 {1}},
+                      RemoveCase{"DeleteValue", false, {4, 4}, [](IntList& l) { l.DeleteValue(4); }, {4}},
+                      RemoveCase{"Delete", false, {7, 8, 9}, [](IntList& l) { l.Delete(1); }, {7, 9}},
+                      RemoveCase{"Clear", true, {7, 8}, [](IntList& l) { l.Clear(); }, {}},
+                      RemoveCase{
+                          "ChangeValue", false, {1, 2, 1}, [](IntList& l) { l.ChangeValue(1, 6); }, {6, 2, 1}},
+                      RemoveCase{"ChangeAbsent", false, {1, 2}, [](IntList& l) { l.ChangeValue(3, 6); }, {1, 2}},
+                      RemoveCase{"FilterBy",
+                                 false,
+                                 {1, 2, 4, 4},
+                                 [](IntList& l) {
+                                   l.FilterBy({4, 1});
+                                 },
+                                 {1, 4, 4}},
+                      RemoveCase{"FilterByKeepsOrder",
+                                 false,
+                                 {4, 2, 1, 4},
+                                 [](IntList& l) {
+                                   l.FilterBy({1, 4});
+                                 },
+                                 {4, 1, 4}},
+                      RemoveCase{"FilterByNothing", false, {4, 2}, [](IntList& l) { l.FilterBy({}); }, {}},
+                      RemoveCase{"AssignSorts",
+                                 true,
+                                 {9},
+                                 [](IntList& l) {
+                                   l.Assign(Ints{3, 1, 2});
+                                 },
+                                 {1, 2, 3}},
+                      RemoveCase{"AssignItself", false, {3, 1}, [](IntList& l) { l.Assign(l); }, {3, 1}}));
 
 TEST(OrnListChangeValue, SortedListLeftOutOfOrderIsSearchedInThatOrder) {
   IntList list;
@@ -471,9 +508,9 @@ TEST_P(OrnListGetRange, CutsAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, OrnListGetRange,
-                         ::testing::Values(RangeCase{1, 10, {20, 30}}, RangeCase{3, 0, {}}, RangeCase{0, 3, {10, 20, 30}},
-                                           RangeCase{2, 1, {30}}, RangeCase{1, 0, {}}, RangeCase{3, 5, {}},
-                                           RangeCase{0, 2147483647, {10, 20, 30}}));
+                         ::testing::Values(RangeCase{1, 10, {20, 30}}, RangeCase{3, 0, {}},
+                                           RangeCase{0, 3, {10, 20, 30}}, RangeCase{2, 1, {30}}, RangeCase{1, 0, {}},
+                                           RangeCase{3, 5, {}}, RangeCase{0, 2147483647, {10, 20, 30}}));
 
 struct RangeErrorCase {
   int index;
@@ -487,9 +524,8 @@ class OrnListGetRangeNegative : public ::testing::TestWithParam<RangeErrorCase> 
 
 TEST_P(OrnListGetRangeNegative, RaisesInternalErrorIndexFirst) {
   const IntList list(Ints{10, 20, 30});
-  const OrnTest::Raised<Orn::EOrnInternalError> raised([&] {
-    (void)list.GetRange(GetParam().index, GetParam().count);
-  });
+  const OrnTest::Raised<Orn::EOrnInternalError> raised(
+      [&] { (void)list.GetRange(GetParam().index, GetParam().count); });
   EXPECT_EQ(raised.Message(), GetParam().message);
 }
 

@@ -39,7 +39,9 @@ struct TRecord {
   std::atomic<DWORD> SynchronizedOn{0};
   // Set when Execute begins: a thread asked to stop before that skips it.
   Rtl::UniqueHandle Running{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  bool WaitUntilRunning() const { return ::WaitForSingleObject(Running.get(), OrnTest::kHangGuardMs) == WAIT_OBJECT_0; }
+  bool WaitUntilRunning() const {
+    return ::WaitForSingleObject(Running.get(), OrnTest::kHangGuardMs) == WAIT_OBJECT_0;
+  }
   bool Ran() const { return ::WaitForSingleObject(Running.get(), 0) == WAIT_OBJECT_0; }
   // StartsAnotherWhenAsked: what starting the other thread gave, and its record.
   String StartOutcome;
@@ -47,12 +49,12 @@ struct TRecord {
 };
 
 enum class TBehaviour {
-  StopsWhenAsked,       // polls CheckTerminated
-  LingersThenStops,     // when asked, takes 50 ms more before it stops
-  IgnoresTheRequest,    // blocked for ever
-  WakesOnItsOwnSignal,  // blocked until its extended SignalTerminate wakes it
-  SynchronizesFirst,    // a call on the main thread, then as StopsWhenAsked
-  BusyForEver,          // works on its own members without ever looking up
+  StopsWhenAsked,          // polls CheckTerminated
+  LingersThenStops,        // when asked, takes 50 ms more before it stops
+  IgnoresTheRequest,       // blocked for ever
+  WakesOnItsOwnSignal,     // blocked until its extended SignalTerminate wakes it
+  SynchronizesFirst,       // a call on the main thread, then as StopsWhenAsked
+  BusyForEver,             // works on its own members without ever looking up
   StartsAnotherWhenAsked,  // when asked, starts another managed thread, then stops
 };
 
@@ -258,8 +260,7 @@ TEST_F(ManagedThreadShutdown, AThreadStartedDuringTheShutdownDoesNotRun) {
   Orn::ShutdownManagedThreads();
 
   ASSERT_TRUE(record->EndedByItself);
-  EXPECT_EQ(record->StartOutcome,
-            L"EOrnInternalError: Internal Error: The list of managed threads does not exist.");
+  EXPECT_EQ(record->StartOutcome, L"EOrnInternalError: Internal Error: The list of managed threads does not exist.");
   ASSERT_NE(record->Other, nullptr);
   EXPECT_FALSE(record->Other->Ran());
   EXPECT_EQ(Orn::ManagedThreadList(), nullptr);
@@ -343,7 +344,8 @@ BOOL WINAPI FailToTerminate(HANDLE, DWORD) {
 
 ORN_TEST_CHILD(ManagedThreadResistsTermination) {
   Orn::SetLocalAppDataDir(args.at(0));
-  const Orn::TScopedManagedThreadShutdownForTesting shutdown({.RetryPauseMs = 0, .ForceTerminate = &FailToTerminate});
+  const Orn::TScopedManagedThreadShutdownForTesting shutdown(
+      {.RetryPauseMs = 0, .ForceTerminate = &FailToTerminate});
   auto record = std::make_shared<TRecord>();
   (new TTestThread(TBehaviour::StopsWhenAsked, record))->Start();
   Orn::ShutdownManagedThreads();

@@ -33,14 +33,18 @@ TEST_P(ReadTextFileCases, DecodesTheWholeFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadTextFileCases,
-    ::testing::Values(
-        TextFileCase{"Empty", "", TEncoding::UTF8(), L""},
-        TextFileCase{"BigEndianMarkOnly", "\xFE\xFF", nullptr, L""},
-        TextFileCase{"OneByteAnsi", "\x41", nullptr, L"A"},
-        TextFileCase{"DefaultUtf8KeepsLineBreaks", "a\r\nb\n\xE2\x82\xAC", TEncoding::UTF8(), L"a\r\nb\n\u20ac"},
-        TextFileCase{"Utf8MarkSkipped", "\xEF\xBB\xBFx", TEncoding::BigEndianUnicode(), L"x"},
-        TextFileCase{"LittleEndianMarkWins", std::string("\xFF\xFE" "h\0i\0", 6), TEncoding::UTF8(), L"hi"},
-        TextFileCase{"MalformedBecomesReplacement", "a\xFF", TEncoding::UTF8(), L"a\uFFFD"}));
+    ::testing::Values(TextFileCase{"Empty", "", TEncoding::UTF8(), L""},
+                      TextFileCase{"BigEndianMarkOnly", "\xFE\xFF", nullptr, L""},
+                      TextFileCase{"OneByteAnsi", "\x41", nullptr, L"A"},
+                      TextFileCase{"DefaultUtf8KeepsLineBreaks", "a\r\nb\n\xE2\x82\xAC", TEncoding::UTF8(),
+                                   L"a\r\nb\n\u20ac"},
+                      TextFileCase{"Utf8MarkSkipped", "\xEF\xBB\xBFx", TEncoding::BigEndianUnicode(), L"x"},
+                      TextFileCase{"LittleEndianMarkWins",
+                                   std::string("\xFF\xFE"
+                                               "h\0i\0",
+                                               6),
+                                   TEncoding::UTF8(), L"hi"},
+                      TextFileCase{"MalformedBecomesReplacement", "a\xFF", TEncoding::UTF8(), L"a\uFFFD"}));
 
 TEST(ReadTextFile, OthersMayReadWhileWritersFail) {
   OrnTest::TempFolder folder;

@@ -99,7 +99,7 @@ void FaultOnceThenLog(const String& text) {
 
 LONG CALLBACK ContinueAfterThreadName(EXCEPTION_POINTERS* pointers) {
   return pointers->ExceptionRecord->ExceptionCode == 0x406D1388 ? EXCEPTION_CONTINUE_EXECUTION
-                                                                 : EXCEPTION_CONTINUE_SEARCH;
+                                                                : EXCEPTION_CONTINUE_SEARCH;
 }
 
 constexpr int kHandleCallLine = __LINE__ + 3;
@@ -189,8 +189,9 @@ ORN_TEST_CHILD(RaiseForReport) {
     try {
       throw Rtl::EAbort(L"stop");
     } catch (const Rtl::EAbort& e) {
-      out += Rtl::Format(L"%s; left %d", {e.StackTrace().starts_with(L"Stack list, generated ") ? L"traced" : L"untraced",
-                                          Orn::ReportsLeft()});
+      out += Rtl::Format(
+          L"%s; left %d",
+          {e.StackTrace().starts_with(L"Stack list, generated ") ? L"traced" : L"untraced", Orn::ReportsLeft()});
     }
   } else if (scenario == L"ThreadName") {
     {
@@ -209,8 +210,8 @@ ORN_TEST_CHILD(RaiseForReport) {
       record.ExceptionCode = code;
       record.ExceptionAddress = reinterpret_cast<void*>(&FaultByAccessViolation);
       void* info = Rtl::StackInfoHooks::GetExceptionStackInfo(&record, nullptr, &context);
-      out += Rtl::Format(L"; %.8x: %s, written %d", {static_cast<unsigned>(code), info ? L"record" : L"none",
-                                                     gWritten.load()});
+      out += Rtl::Format(L"; %.8x: %s, written %d",
+                         {static_cast<unsigned>(code), info ? L"record" : L"none", gWritten.load()});
       if (info) Rtl::StackInfoHooks::CleanUpStackInfo(info);
     }
   } else if (scenario == L"CaughtBySystem") {
@@ -253,8 +254,8 @@ TChildReports RunScenario(const String& scenario, const String& exePath = OrnTes
   const OrnTest::TempFolder data;
   TChildReports result;
   const OrnTest::ProcessResult run =
-      OrnTest::RunAndCapture(OrnTest::ChildCommandLineOf(exePath, L"RaiseForReport", {data.Path(), scenario}), OrnTest::kHangGuardMs,
-                             data.Path());
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLineOf(exePath, L"RaiseForReport", {data.Path(), scenario}),
+                             OrnTest::kHangGuardMs, data.Path());
   result.Output = run.output;
   result.ExitCode = run.exitCode;
   String program = exePath.substr(exePath.find_last_of(L'\\') + 1);
@@ -283,8 +284,8 @@ const std::wregex kFrame(LR"(\[[0-9A-F]{16}\]( \S.*)?)");
 
 // "[address] Unit.Routine (Line n, "ReportTest.cpp")" for a routine of this file.
 std::wregex NamedFrame(const wchar_t* routine, int line) {
-  return std::wregex(Rtl::Format(LR"(\[[0-9A-F]{16}\] ReportTest\.(\S*::)?%s(\(.*\))? \(Line %d, "ReportTest\.cpp"\))",
-                                 {routine, line}));
+  return std::wregex(Rtl::Format(
+      LR"(\[[0-9A-F]{16}\] ReportTest\.(\S*::)?%s(\(.*\))? \(Line %d, "ReportTest\.cpp"\))", {routine, line}));
 }
 
 void ExpectStackListHeader(const String& line) {
@@ -301,9 +302,12 @@ TEST(ExceptionReport, NamesTheThreeRoutinesBelowTheRaiseWithTheirLines) {
   EXPECT_EQ(report[2], kDashes100);
   ExpectStackListHeader(report[3]);
   using namespace ReportScenarios;
-  EXPECT_TRUE(std::regex_match(report[4], NamedFrame(L"RaiseLevel3", kLevel3RaiseLine))) << Rtl::WideToUtf8(report[4]);
-  EXPECT_TRUE(std::regex_match(report[5], NamedFrame(L"RaiseLevel2", kLevel2CallLine))) << Rtl::WideToUtf8(report[5]);
-  EXPECT_TRUE(std::regex_match(report[6], NamedFrame(L"RaiseLevel1", kLevel1CallLine))) << Rtl::WideToUtf8(report[6]);
+  EXPECT_TRUE(std::regex_match(report[4], NamedFrame(L"RaiseLevel3", kLevel3RaiseLine)))
+      << Rtl::WideToUtf8(report[4]);
+  EXPECT_TRUE(std::regex_match(report[5], NamedFrame(L"RaiseLevel2", kLevel2CallLine)))
+      << Rtl::WideToUtf8(report[5]);
+  EXPECT_TRUE(std::regex_match(report[6], NamedFrame(L"RaiseLevel1", kLevel1CallLine)))
+      << Rtl::WideToUtf8(report[6]);
   // The call is the first instruction of its try block: the frame names the
   // call's line, not the try's, which starts at the same address.
   EXPECT_TRUE(std::regex_match(report[7], NamedFrame(L"Handle", kHandleCallLine))) << Rtl::WideToUtf8(report[7]);
@@ -324,7 +328,8 @@ TEST(ExceptionReport, WithoutItsDebugFileAProgramWritesAddressOnlyFrames) {
   // The program's own frames (the three levels, the handler, the child's
   // main) are bare addresses; Wine's modules keep their names.
   const std::wregex bare(LR"(\[[0-9A-F]{16}\])");
-  for (std::size_t at = 4; at < 9; ++at) EXPECT_TRUE(std::regex_match(report[at], bare)) << Rtl::WideToUtf8(report[at]);
+  for (std::size_t at = 4; at < 9; ++at)
+    EXPECT_TRUE(std::regex_match(report[at], bare)) << Rtl::WideToUtf8(report[at]);
   for (std::size_t at = 4; at < report.size(); ++at) {
     EXPECT_TRUE(std::regex_match(report[at], kFrame)) << Rtl::WideToUtf8(report[at]);
     EXPECT_EQ(report[at].find(L".cpp\""), String::npos) << Rtl::WideToUtf8(report[at]);
@@ -361,13 +366,14 @@ TEST_P(ExceptionReportOfFault, NamesTheCodeAndTheFaultingAddressOnItsOwnLine) {
   EXPECT_NE(report[5].find(L"RaiseForReport"), String::npos) << Rtl::WideToUtf8(report[5]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, ExceptionReportOfFault,
-    ::testing::Values(
-        FaultCase{L"AccessViolation", L"C0000005", L"FaultByAccessViolation", ReportScenarios::kAccessViolationLine},
-        FaultCase{L"IllegalInstruction", L"C000001D", L"FaultByIllegalInstruction",
-                  ReportScenarios::kIllegalInstructionLine},
-        FaultCase{L"DivideByZero", L"C0000094", L"FaultByDivideByZero", ReportScenarios::kDivideByZeroLine}));
+INSTANTIATE_TEST_SUITE_P(Faults, ExceptionReportOfFault,
+                         ::testing::Values(FaultCase{L"AccessViolation", L"C0000005", L"FaultByAccessViolation",
+                                                     ReportScenarios::kAccessViolationLine},
+                                           FaultCase{L"IllegalInstruction", L"C000001D",
+                                                     L"FaultByIllegalInstruction",
+                                                     ReportScenarios::kIllegalInstructionLine},
+                                           FaultCase{L"DivideByZero", L"C0000094", L"FaultByDivideByZero",
+                                                     ReportScenarios::kDivideByZeroLine}));
 
 struct ExtraInfoCase {
   const wchar_t* scenario;
@@ -381,7 +387,8 @@ class ExceptionReportExtraInfo : public ::testing::TestWithParam<ExtraInfoCase> 
 TEST_P(ExceptionReportExtraInfo, StandsBetweenItsMarkersBeforeTheSeparator) {
   const TChildReports child = RunScenario(GetParam().scenario);
   ASSERT_EQ(child.Reports.size(), 1u) << child.Output;
-  std::vector<String> expected{L"EExtraInfoException: with extra", kDashes26, L"---- Extra Info BEGIN ----", kDashes26};
+  std::vector<String> expected{L"EExtraInfoException: with extra", kDashes26, L"---- Extra Info BEGIN ----",
+                               kDashes26};
   expected.insert(expected.end(), GetParam().shown.begin(), GetParam().shown.end());
   expected.insert(expected.end(), {kDashes26, L"----- Extra Info END -----", kDashes26, kDashes100});
   const std::vector<String>& report = child.Reports[0];

@@ -99,11 +99,15 @@ const Rtl::TTypeInfo* const kForceType = Orn::TypeInfoOf(TForceMessageType{});
 INSTANTIATE_TEST_SUITE_P(
     Descriptors, ReportUnexpectedEnumCases,
     ::testing::Values(
-        EnumCase{"NoDescriptor", nullptr, 7, L"Internal Error: ReportUnexpectedEnum, (TypeInfo_Enum = nil).  (Value = 7)"},
-        EnumCase{"NotAnEnumeration", &Rtl::IntegerTypeInfo(), 5,
-                 L"Internal Error: ReportUnexpectedEnum expected tkEnumeration, but received Integer (1).  (Value = 5)"},
-        EnumCase{"AboveMaximum", kForceType, 2, L"Internal Error: Unexpected TForceMessageType: 2 (above maximum of 1)"},
-        EnumCase{"BelowMinimum", kForceType, -1, L"Internal Error: Unexpected TForceMessageType: -1 (below minimum of 0)"},
+        EnumCase{"NoDescriptor", nullptr, 7,
+                 L"Internal Error: ReportUnexpectedEnum, (TypeInfo_Enum = nil).  (Value = 7)"},
+        EnumCase{
+            "NotAnEnumeration", &Rtl::IntegerTypeInfo(), 5,
+            L"Internal Error: ReportUnexpectedEnum expected tkEnumeration, but received Integer (1).  (Value = 5)"},
+        EnumCase{"AboveMaximum", kForceType, 2,
+                 L"Internal Error: Unexpected TForceMessageType: 2 (above maximum of 1)"},
+        EnumCase{"BelowMinimum", kForceType, -1,
+                 L"Internal Error: Unexpected TForceMessageType: -1 (below minimum of 0)"},
         EnumCase{"NamedValue", kForceType, 1, L"Internal Error: Unexpected TForceMessageType: fmUser"},
         EnumCase{"FirstValue", kForceType, 0, L"Internal Error: Unexpected TForceMessageType: fmInternal"}));
 
@@ -128,9 +132,8 @@ TEST(Check, FalseConditionRaisesTheBaseClassWithTheTextAsGiven) {
 }
 
 TEST(Check, CheckFmtFormatsTheMessage) {
-  const OrnTest::Raised<Rtl::Exception> raised([&] {
-    Orn::CheckFmt(false, L"Internal Error: Expected dos path (%s) to be longer.", {L"Z:"});
-  });
+  const OrnTest::Raised<Rtl::Exception> raised(
+      [&] { Orn::CheckFmt(false, L"Internal Error: Expected dos path (%s) to be longer.", {L"Z:"}); });
   EXPECT_STREQ(raised.ClassName(), L"Exception");
   EXPECT_EQ(raised.Message(), L"Internal Error: Expected dos path (Z:) to be longer.");
 }

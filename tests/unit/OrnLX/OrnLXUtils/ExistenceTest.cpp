@@ -47,9 +47,8 @@ TEST_F(ExistenceChecks, LinksAreFollowed) {
   EXPECT_NO_THROW(Orn::ForceFileExists(FFolder / L"filelink", TForceMessageType::fmInternal));
   EXPECT_NO_THROW(Orn::ForceDirectoryExists(FFolder / L"dirlink", TForceMessageType::fmInternal));
   // A link to a missing file counts as missing.
-  const OrnTest::Raised<EExtraInfoException> raised([&] {
-    Orn::ForceFileExists(FFolder / L"danglinglink", TForceMessageType::fmInternal);
-  });
+  const OrnTest::Raised<EExtraInfoException> raised(
+      [&] { Orn::ForceFileExists(FFolder / L"danglinglink", TForceMessageType::fmInternal); });
   EXPECT_EQ(raised.Message(), L"Internal Error: File does not exist: " + (FFolder / L"danglinglink"));
   EXPECT_EQ(raised.ExtraInfo(), Report(FFolder / L"danglinglink"));
 }
@@ -57,9 +56,8 @@ TEST_F(ExistenceChecks, LinksAreFollowed) {
 TEST_F(ExistenceChecks, MissingFileInternalWordingCarriesTheExistenceReport) {
   // The path is named exactly as passed, forward slash and all.
   const String path = FFolder / L"sub/missing.txt";
-  const OrnTest::Raised<EExtraInfoException> raised([&] {
-    Orn::ForceFileExists(path, TForceMessageType::fmInternal);
-  });
+  const OrnTest::Raised<EExtraInfoException> raised(
+      [&] { Orn::ForceFileExists(path, TForceMessageType::fmInternal); });
   EXPECT_EQ(raised.Message(), L"Internal Error: File does not exist: " + path);
   EXPECT_EQ(raised.ExtraInfo(), Report(path));
   EXPECT_NE(raised.ExtraInfo().find(L"\r\n"), String::npos) << "a report of several lines";
@@ -74,9 +72,8 @@ TEST_F(ExistenceChecks, FolderIsNotAFileAndFileIsNotAFolder) {
 TEST_F(ExistenceChecks, MissingFolderInternalWordingHasNoDiagnosticsNorSeparator) {
   const String path = FFolder / L"missing";
   // Not the class with diagnostics, and none attached.
-  const OrnTest::Raised<EOrnInternalError> raised([&] {
-    Orn::ForceDirectoryExists(path, TForceMessageType::fmInternal);
-  });
+  const OrnTest::Raised<EOrnInternalError> raised(
+      [&] { Orn::ForceDirectoryExists(path, TForceMessageType::fmInternal); });
   EXPECT_EQ(raised.ClassAndMessage(), L"EOrnInternalError: Internal Error: Directory does not exist: " + path);
   EXPECT_EQ(raised.ExtraInfo(), L"");
 }
@@ -99,9 +96,8 @@ TEST(ExistenceChecksUnderWine, UserWordingShowsTheNativePath) {
   EXPECT_EQ(raised.Message(), L"File \"" + folder.NativePath() + L"missing.txt\" doesn't exist.");
   EXPECT_EQ(raised.ExtraInfo(), Report(file));
   for (const String& missing : {folder.DosPath() + L"missing", folder.DosPath() + L"missing\\"}) {
-    const OrnTest::Raised<Rtl::Exception> raised([&] {
-      Orn::ForceDirectoryExists(missing, TForceMessageType::fmUser);
-    });
+    const OrnTest::Raised<Rtl::Exception> raised(
+        [&] { Orn::ForceDirectoryExists(missing, TForceMessageType::fmUser); });
     EXPECT_STREQ(raised.ClassName(), L"Exception");
     EXPECT_EQ(raised.Message(), L"Directory \"" + folder.NativePath() + L"missing/\" doesn't exist.");
   }
@@ -111,8 +107,10 @@ TEST(ExistenceChecksUnderWine, UserWordingShowsTheNativePath) {
 ORN_TEST_CHILD(UserWordingOutsideWine) {
   const String& path = args.at(1);
   try {
-    if (args.at(0) == L"file") Orn::ForceFileExists(path, TForceMessageType::fmUser);
-    else Orn::ForceDirectoryExists(path, TForceMessageType::fmUser);
+    if (args.at(0) == L"file")
+      Orn::ForceFileExists(path, TForceMessageType::fmUser);
+    else
+      Orn::ForceDirectoryExists(path, TForceMessageType::fmUser);
   } catch (const Rtl::Exception& e) {
     String text = String(e.ClassName()) + L": " + e.Message();
     if (const auto* extra = dynamic_cast<const EExtraInfoException*>(&e))

@@ -32,18 +32,17 @@ TEST_P(StringTests, AnswerAsTheirRuleSays) {
   EXPECT_EQ(Orn::ContainsText(c.text, c.other), c.containsText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StringTests,
-    ::testing::Values(
-        //              text            other      sStr   eStr   cStr   sText  eText  cText
-        StringTestCase{L"/bin/sh x", L"/bin/sh ", true, false, true, true, false, true},
-        StringTestCase{L"Hello", L"hello", false, false, false, true, true, true},
-        StringTestCase{L"a.PLIST", L".plist", false, false, false, false, true, true},
-        StringTestCase{L"abc", L"", true, true, false, true, true, false},
-        StringTestCase{L"", L"", true, true, false, true, true, false},
-        StringTestCase{L"ab", L"abc", false, false, false, false, false, false},
-        StringTestCase{L"x\u00E9y", L"\u00C9", false, false, false, false, false, true},
-        StringTestCase{L"c:\\Program Files", L"C:\\", false, false, false, true, false, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, StringTests,
+                         ::testing::Values(
+                             //              text            other      sStr   eStr   cStr   sText  eText  cText
+                             StringTestCase{L"/bin/sh x", L"/bin/sh ", true, false, true, true, false, true},
+                             StringTestCase{L"Hello", L"hello", false, false, false, true, true, true},
+                             StringTestCase{L"a.PLIST", L".plist", false, false, false, false, true, true},
+                             StringTestCase{L"abc", L"", true, true, false, true, true, false},
+                             StringTestCase{L"", L"", true, true, false, true, true, false},
+                             StringTestCase{L"ab", L"abc", false, false, false, false, false, false},
+                             StringTestCase{L"x\u00E9y", L"\u00C9", false, false, false, false, false, true},
+                             StringTestCase{L"c:\\Program Files", L"C:\\", false, false, false, true, false, true}));
 
 struct QuoteCase {
   const wchar_t* value;
@@ -58,18 +57,16 @@ TEST_P(ShellQuoteCases, EscapesWhatTheShellExpandsBetweenDoubleQuotes) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ShellQuoteCases,
                          ::testing::Values(QuoteCase{L"/Users/ann/My Files", L"/Users/ann/My Files"},
-                                           QuoteCase{L"a\"b", L"a\\\"b"},
-                                           QuoteCase{L"$HOME", L"\\$HOME"},
-                                           QuoteCase{L"`id`", L"\\`id\\`"},
-                                           QuoteCase{L"a\\b", L"a\\\\b"},
+                                           QuoteCase{L"a\"b", L"a\\\"b"}, QuoteCase{L"$HOME", L"\\$HOME"},
+                                           QuoteCase{L"`id`", L"\\`id\\`"}, QuoteCase{L"a\\b", L"a\\\\b"},
                                            QuoteCase{L"it's ~", L"it's ~"},
                                            QuoteCase{L"a\rb\r", L"a$(printf '\\r')b$(printf '\\r')"},
                                            QuoteCase{L"", L""}));
 
 // The host shell itself gives each quoted value back unchanged.
 TEST(ShellQuoteOnTheHost, ShellTakesQuotedValuesLiterally) {
-  const std::vector<String> values = {L"a\"b", L"$HOME and ${PATH}", L"`id` $(id)", L"a\\b\\", L"\\$x\\\"",
-                                      L"it's ~ * ? [a] !x", L"caf\u00E9 \u2713", L"car\rriage\r\n"};
+  const std::vector<String> values = {L"a\"b",     L"$HOME and ${PATH}", L"`id` $(id)",       L"a\\b\\",
+                                      L"\\$x\\\"", L"it's ~ * ? [a] !x", L"caf\u00E9 \u2713", L"car\rriage\r\n"};
   OrnTest::HostTempFolder folder;
   String script;
   for (std::size_t i = 0; i < values.size(); ++i)

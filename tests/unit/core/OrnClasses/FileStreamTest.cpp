@@ -45,7 +45,8 @@ TEST(OrnFileStream, MissingFileRaisesOpenErrorWithTheExpandedLongForm) {
   OrnTest::TempFolder folder;
   const String path = OrnTest::MakeLongFolder(folder.Path()) + L"missing.txt";
   const OrnTest::Raised<Rtl::EFOpenError> raised([&] { TOrnFileStream stream(path, Rtl::fmOpenRead); });
-  EXPECT_EQ(raised.Message(), L"Cannot open file \"" + Orn::ExpandFileNameLong(path) + L"\". " + Rtl::SysErrorMessage(2));
+  EXPECT_EQ(raised.Message(),
+            L"Cannot open file \"" + Orn::ExpandFileNameLong(path) + L"\". " + Rtl::SysErrorMessage(2));
   EXPECT_EQ(Orn::ExpandFileNameLong(path).rfind(L"\\\\?\\", 0), 0u);
 }
 
@@ -78,7 +79,7 @@ TEST(FileStreams, InvalidModeIsAnIncorrectParameter) {
       ::SetLastError(ERROR_SUCCESS);
       const OrnTest::Raised<Rtl::Exception> raised([&] { stream.open(path, c.mode); });
       EXPECT_EQ(raised.Message(), Rtl::Format(c.format, {Orn::ExpandFileNameLong(path),
-                                                    Rtl::SysErrorMessage(ERROR_INVALID_PARAMETER)}));
+                                                         Rtl::SysErrorMessage(ERROR_INVALID_PARAMETER)}));
       EXPECT_EQ(OrnTest::ReadFileBytes(path), "x");
     }
   }
@@ -88,9 +89,8 @@ TEST(OrnFileStream, CreateFailuresRaiseCreateError) {
   OrnTest::TempFolder folder;
   const String existing = folder / L"exists.txt";
   OrnTest::WriteFileBytes(existing, "keep");
-  const OrnTest::Raised<Rtl::EFCreateError> raised([&] {
-    TOrnFileStream stream(existing, Rtl::fmCreate | Rtl::fmShareExclusive | Rtl::fmCreateNew);
-  });
+  const OrnTest::Raised<Rtl::EFCreateError> raised(
+      [&] { TOrnFileStream stream(existing, Rtl::fmCreate | Rtl::fmShareExclusive | Rtl::fmCreateNew); });
   EXPECT_EQ(raised.Message(),
             L"Cannot create file \"" + Orn::ExpandFileNameLong(existing) + L"\". " + Rtl::SysErrorMessage(80));
   EXPECT_EQ(OrnTest::ReadFileBytes(existing), "keep");

@@ -25,7 +25,8 @@ TEST(ReadBytes, ReadsExactlyCountBytes) {
   EXPECT_EQ(stream->Position(), 4);
   EXPECT_EQ(OrnTest::Raised<>([&] { Orn::ReadBytes(*stream, buffer, 9); }).ClassAndMessage(),
             L"Exception: Internal Error: Insufficient buffer.");
-  EXPECT_EQ(OrnTest::RaisedMessage<Rtl::EReadError>([&] { Orn::ReadBytes(*stream, buffer, 3); }), L"Stream read error");
+  EXPECT_EQ(OrnTest::RaisedMessage<Rtl::EReadError>([&] { Orn::ReadBytes(*stream, buffer, 3); }),
+            L"Stream read error");
 }
 
 }  // namespace

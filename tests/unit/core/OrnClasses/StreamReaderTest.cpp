@@ -78,8 +78,9 @@ std::vector<String> ExpectedLines(const String& text) {
 
 TEST(StreamReaderConstruction, MissingStreamOrEncodingIsRefused) {
   TProbeStream stream("");
-  EXPECT_EQ(OrnTest::Raised<Rtl::EArgumentException>([&] { TStreamReader reader(nullptr, TEncoding::UTF8()); })
-                .ClassAndMessage(),
+  EXPECT_EQ(OrnTest::Raised<Rtl::EArgumentException>([&] {
+              TStreamReader reader(nullptr, TEncoding::UTF8());
+            }).ClassAndMessage(),
             L"EArgumentException: Parameter Stream cannot be nil");
   EXPECT_EQ(OrnTest::RaisedMessage<Rtl::EArgumentException>([&] { TStreamReader reader(&stream, nullptr, true); }),
             L"Parameter Encoding cannot be nil");
@@ -143,19 +144,27 @@ TEST_P(StreamReaderDetection, DecodesWithTheEncodingFound) {
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, StreamReaderDetection,
-    ::testing::Values(
-        DetectionCase{"Utf8MarkOverAnsi", "\xEF\xBB\xBF" "caf\xC3\xA9", true, TEncoding::Default(), true,
-                      L"caf\u00e9", TEncoding::UTF8()},
-        DetectionCase{"NoMarkKeepsUtf8", "caf\xC3\xA9", true, TEncoding::UTF8(), true, L"caf\u00e9",
-                      TEncoding::UTF8()},
-        DetectionCase{"LittleEndianMark", std::string("\xFF\xFE" "A\0\xAC\x20", 6), false, TEncoding::UTF8(), true,
-                      L"A\u20ac", TEncoding::Unicode()},
-        DetectionCase{"BigEndianMark", std::string("\xFE\xFF\0A\x20\xAC", 6), true, TEncoding::UTF8(), true,
-                      L"A\u20ac", TEncoding::BigEndianUnicode()},
-        DetectionCase{"PreambleSkippedWithoutDetection", "\xEF\xBB\xBFtext", false, TEncoding::UTF8(), false,
-                      L"text", TEncoding::UTF8()},
-        DetectionCase{"OtherMarkNotLookedForWithoutDetection", std::string("\xFF\xFE" "A\0", 4), false,
-                      TEncoding::BigEndianUnicode(), false, L"\uFFFE\u4100", TEncoding::BigEndianUnicode()}));
+    ::testing::Values(DetectionCase{"Utf8MarkOverAnsi",
+                                    "\xEF\xBB\xBF"
+                                    "caf\xC3\xA9",
+                                    true, TEncoding::Default(), true, L"caf\u00e9", TEncoding::UTF8()},
+                      DetectionCase{"NoMarkKeepsUtf8", "caf\xC3\xA9", true, TEncoding::UTF8(), true, L"caf\u00e9",
+                                    TEncoding::UTF8()},
+                      DetectionCase{"LittleEndianMark",
+                                    std::string("\xFF\xFE"
+                                                "A\0\xAC\x20",
+                                                6),
+                                    false, TEncoding::UTF8(), true, L"A\u20ac", TEncoding::Unicode()},
+                      DetectionCase{"BigEndianMark", std::string("\xFE\xFF\0A\x20\xAC", 6), true, TEncoding::UTF8(),
+                                    true, L"A\u20ac", TEncoding::BigEndianUnicode()},
+                      DetectionCase{"PreambleSkippedWithoutDetection", "\xEF\xBB\xBFtext", false, TEncoding::UTF8(),
+                                    false, L"text", TEncoding::UTF8()},
+                      DetectionCase{"OtherMarkNotLookedForWithoutDetection",
+                                    std::string("\xFF\xFE"
+                                                "A\0",
+                                                4),
+                                    false, TEncoding::BigEndianUnicode(), false, L"\uFFFE\u4100",
+                                    TEncoding::BigEndianUnicode()}));
 
 struct LineCase {
   const char* name;
@@ -173,16 +182,18 @@ TEST_P(StreamReaderLines, SplitsAtLineEnds) {
   EXPECT_EQ(ReadAllLines(reader), GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, StreamReaderLines,
-    ::testing::Values(LineCase{"CrLf", "a\r\nb\r\n", {L"a", L"b"}}, LineCase{"Lf", "a\n\nb", {L"a", L"", L"b"}},
-                      LineCase{"LoneCr", "a\rb", {L"a", L"b"}}, LineCase{"LfCrIsTwoEnds", "a\n\rb", {L"a", L"", L"b"}},
-                      LineCase{"NoFinalEnd", "last", {L"last"}}, LineCase{"OnlyAnEnd", "\r\n", {L""}},
-                      LineCase{"Empty", "", {}}, LineCase{"OnlyPreamble", "\xEF\xBB\xBF", {L""}}));
+INSTANTIATE_TEST_SUITE_P(Ends, StreamReaderLines,
+                         ::testing::Values(LineCase{"CrLf", "a\r\nb\r\n", {L"a", L"b"}},
+                                           LineCase{"Lf", "a\n\nb", {L"a", L"", L"b"}},
+                                           LineCase{"LoneCr", "a\rb", {L"a", L"b"}},
+                                           LineCase{"LfCrIsTwoEnds", "a\n\rb", {L"a", L"", L"b"}},
+                                           LineCase{"NoFinalEnd", "last", {L"last"}},
+                                           LineCase{"OnlyAnEnd", "\r\n", {L""}}, LineCase{"Empty", "", {}},
+                                           LineCase{"OnlyPreamble", "\xEF\xBB\xBF", {L""}}));
 
 TEST(StreamReaderBlocks, CharacterSplitByTheBlockBoundaryComesOutWhole) {
-  const std::string bytes = std::string(4095, 'a') + "\xE2\x82\xAC" + "b\r\n" + std::string(4094, 'c') +
-                            "\xF0\x9F\x98\x80" + "d";
+  const std::string bytes =
+      std::string(4095, 'a') + "\xE2\x82\xAC" + "b\r\n" + std::string(4094, 'c') + "\xF0\x9F\x98\x80" + "d";
   TProbeStream stream(bytes);
   TStreamReader reader(&stream);
   EXPECT_EQ(reader.ReadLine(), String(4095, L'a') + L"\u20acb");
@@ -208,8 +219,8 @@ TEST(StreamReaderBlocks, AnyBlockSizeGivesTheSameLinesAndText) {
       const bool withPreamble = round % 2 == 0;
       const std::string bytes = Encode(encoding, text, withPreamble);
       for (int bufferSize : {128, 129, 130, 131}) {
-        SCOPED_TRACE(testing::Message() << "code page " << encoding->CodePage() << ", round " << round
-                                        << ", block " << bufferSize);
+        SCOPED_TRACE(testing::Message() << "code page " << encoding->CodePage() << ", round " << round << ", block "
+                                        << bufferSize);
         TProbeStream lineStream(bytes);
         TStreamReader lineReader(&lineStream, encoding, true, bufferSize);
         ASSERT_EQ(ReadAllLines(lineReader), ExpectedLines(text));
@@ -265,8 +276,23 @@ TEST(StreamReaderBlocks, OneBadSequenceGivesOneReplacementAtEveryBlockSize) {
 // Bytes of every kind, malformed ones in bulk, come out as one decoding of
 // all of them whatever the block size.
 TEST(StreamReaderBlocks, RandomUtf8BytesDecodeAsIfReadWhole) {
-  const char* pieces[] = {"a", "\r", "\n", "\x80", "\xBF", "\xC0", "\xC2", "\xE0", "\xE2", "\xED", "\xF0",
-                          "\xF4", "\xF5", "\xFF", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+  const char* pieces[] = {"a",
+                          "\r",
+                          "\n",
+                          "\x80",
+                          "\xBF",
+                          "\xC0",
+                          "\xC2",
+                          "\xE0",
+                          "\xE2",
+                          "\xED",
+                          "\xF0",
+                          "\xF4",
+                          "\xF5",
+                          "\xFF",
+                          "\xC3\xA9",
+                          "\xE2\x82\xAC",
+                          "\xF0\x9F\x98\x80"};
   std::mt19937 random(11);
   for (int round = 0; round < 6; ++round) {
     std::string bytes;
@@ -308,7 +334,9 @@ TEST(StreamReaderBlocks, Utf7RunsCutByBlockEdgesDecodeAsIfReadWhole) {
 }
 
 TEST(StreamReaderBlocks, MalformedBytesBecomeReplacementCharacters) {
-  TProbeStream stream("a\xFF" "b\r\nc");
+  TProbeStream stream(
+      "a\xFF"
+      "b\r\nc");
   TStreamReader reader(&stream);
   EXPECT_EQ(ReadAllLines(reader), (std::vector<String>{L"a\uFFFDb", L"c"}));
 }
@@ -319,8 +347,8 @@ TEST(StreamReaderBlocks, MalformedBytesBecomeReplacementCharacters) {
 // characters, never an error.
 TEST(StreamReaderRandomBytes, ReadAsOneDecodingOfAllBytesWithoutError) {
   const std::unique_ptr<TEncoding> shiftJis = TEncoding::GetEncoding(932);
-  const TEncoding* const encodings[] = {TEncoding::UTF8(),  TEncoding::Unicode(), TEncoding::BigEndianUnicode(),
-                                        TEncoding::UTF7(),  TEncoding::Default(), shiftJis.get()};
+  const TEncoding* const encodings[] = {TEncoding::UTF8(), TEncoding::Unicode(), TEncoding::BigEndianUnicode(),
+                                        TEncoding::UTF7(), TEncoding::Default(), shiftJis.get()};
   std::mt19937 random(20240902);
   for (int round = 0; round < 400; ++round) {
     const std::string bytes = OrnTest::RandomTextBytes(random, 9000);
@@ -331,8 +359,8 @@ TEST(StreamReaderRandomBytes, ReadAsOneDecodingOfAllBytesWithoutError) {
                                       << bytes.size() << " bytes, block " << bufferSize);
       const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       const TEncoding* encoding = detect ? nullptr : given;
-      const std::size_t preamble =
-          detect ? TEncoding::GetBufferEncoding(data, encoding, given) : (given->StartsWithPreamble(data) ? given->Preamble().size() : 0);
+      const std::size_t preamble = detect ? TEncoding::GetBufferEncoding(data, encoding, given)
+                                          : (given->StartsWithPreamble(data) ? given->Preamble().size() : 0);
       // Wine drops a UTF-7 run cut short by the end after other text, but
       // names nothing for one alone, which decoding then makes a replacement
       // character: read in blocks, such a run may stand alone.
@@ -405,7 +433,10 @@ TEST(StreamReaderCharacters, ReadCollectsBlocksUntilCountIsMet) {
 }
 
 TEST(StreamReaderPosition, RewindSkipsTheDetectedPreamble) {
-  TProbeStream stream(std::string("\xFF\xFE" "A\0B\0", 6));
+  TProbeStream stream(
+      std::string("\xFF\xFE"
+                  "A\0B\0",
+                  6));
   TStreamReader reader(&stream);
   EXPECT_EQ(reader.ReadToEnd(), L"AB");
   reader.Rewind();
@@ -414,7 +445,10 @@ TEST(StreamReaderPosition, RewindSkipsTheDetectedPreamble) {
 }
 
 TEST(StreamReaderPosition, RewindBeforeDetectionDetectsAgain) {
-  TProbeStream stream(std::string("\xFF\xFE" "A\0", 4));
+  TProbeStream stream(
+      std::string("\xFF\xFE"
+                  "A\0",
+                  4));
   stream.SetPosition(2);
   TStreamReader reader(&stream);
   reader.Rewind();

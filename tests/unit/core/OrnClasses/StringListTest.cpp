@@ -13,10 +13,10 @@
 namespace {
 
 using Orn::TOrnStringList;
+using OrnTest::StreamOf;
 using Rtl::Bytes;
 using Rtl::String;
 using Rtl::TEncoding;
-using OrnTest::StreamOf;
 using Entries = std::vector<String>;
 
 Entries EntriesOf(const TOrnStringList& list) { return list.ToArray(); }
@@ -97,15 +97,29 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"CrLfLines", "a\r\nb\r\n", kCrLf, TEncoding::UTF8(), {L"a", L"b"}, TEncoding::UTF8()},
         LoadCase{"LfLfGivesEmptyMiddle", "a\n\nb", kCrLf, TEncoding::UTF8(), {L"a", L"", L"b"}, TEncoding::UTF8()},
         LoadCase{"LoneCr", "a\rb", kCrLf, TEncoding::UTF8(), {L"a", L"b"}, TEncoding::UTF8()},
-        LoadCase{"LittleEndianMarkOverUtf8", std::string("\xFF\xFE" "a\0\r\0\n\0\xE9\0", 10), kCrLf,
-                 TEncoding::UTF8(), {L"a", L"\u00e9"}, TEncoding::Unicode()},
-        LoadCase{"BigEndianMarkOverUtf8", std::string("\xFE\xFF\0a", 4), kCrLf, TEncoding::UTF8(), {L"a"},
+        LoadCase{"LittleEndianMarkOverUtf8",
+                 std::string("\xFF\xFE"
+                             "a\0\r\0\n\0\xE9\0",
+                             10),
+                 kCrLf,
+                 TEncoding::UTF8(),
+                 {L"a", L"\u00e9"},
+                 TEncoding::Unicode()},
+        LoadCase{"BigEndianMarkOverUtf8",
+                 std::string("\xFE\xFF\0a", 4),
+                 kCrLf,
+                 TEncoding::UTF8(),
+                 {L"a"},
                  TEncoding::BigEndianUnicode()},
         LoadCase{"Utf8MarkSkipped", "\xEF\xBB\xBFx\r\ny", kCrLf, TEncoding::UTF8(), {L"x", L"y"}, TEncoding::UTF8()},
-        LoadCase{"ReaderPreambleOnlyIsOneEmptyEntry", "\xEF\xBB\xBF", kCrLf, TEncoding::UTF8(), {L""},
-                 TEncoding::UTF8()},
+        LoadCase{
+            "ReaderPreambleOnlyIsOneEmptyEntry", "\xEF\xBB\xBF", kCrLf, TEncoding::UTF8(), {L""}, TEncoding::UTF8()},
         LoadCase{"ReaderEmptyIsEmpty", "", kCrLf, TEncoding::UTF8(), {}, TEncoding::UTF8()},
-        LoadCase{"LfBreakTakesPlainPathAndKeepsCr", "a\r\nb\r\n", L"\n", TEncoding::UTF8(), {L"a\r", L"b\r"},
+        LoadCase{"LfBreakTakesPlainPathAndKeepsCr",
+                 "a\r\nb\r\n",
+                 L"\n",
+                 TEncoding::UTF8(),
+                 {L"a\r", L"b\r"},
                  TEncoding::UTF8()},
         LoadCase{"PlainPreambleOnlyIsEmpty", "\xEF\xBB\xBF", L"\n", TEncoding::UTF8(), {}, TEncoding::UTF8()},
         LoadCase{"PlainEmptyIsEmpty", "", L"\n", TEncoding::UTF8(), {}, TEncoding::UTF8()},
@@ -115,7 +129,9 @@ TEST(OrnStringListLoadPaths, CodePageOutsideTheReaderListTakesThePlainPath) {
   // The plain path with an encoding given looks only for that encoding's own
   // preamble, so the UTF-16 mark is read as text.
   const std::unique_ptr<TEncoding> cyrillic = TEncoding::GetEncoding(1251);
-  const std::string bytes("\xFF\xFE" "ab");
+  const std::string bytes(
+      "\xFF\xFE"
+      "ab");
   TOrnStringList list;
   list.LoadFromStream(*StreamOf(bytes), cyrillic.get());
   EXPECT_EQ(EntriesOf(list), (Entries{Rtl::CodePageToWide(1251, bytes)}));
@@ -126,7 +142,10 @@ TEST(OrnStringListLoadPaths, CodePageOutsideTheReaderListTakesThePlainPath) {
 
 TEST(OrnStringListLoadPaths, NoEncodingHonoursAMarkAndElseTakesTheDefault) {
   TOrnStringList list;
-  list.LoadFromStream(*StreamOf(std::string("\xFF\xFE" "a\0", 4)));
+  list.LoadFromStream(
+      *StreamOf(std::string("\xFF\xFE"
+                            "a\0",
+                            4)));
   EXPECT_EQ(EntriesOf(list), (Entries{L"a"}));
   EXPECT_EQ(list.Encoding(), TEncoding::Unicode());
   list.LoadFromStream(*StreamOf("plain"));
@@ -199,9 +218,9 @@ Entries EntriesOfWholeDecoding(const std::string& bytes, const TEncoding* given,
 TEST(OrnStringListRandomBytes, LoadAsOneDecodingOfAllBytesWithoutError) {
   const std::unique_ptr<TEncoding> cyrillic = TEncoding::GetEncoding(1251);
   const std::unique_ptr<TEncoding> shiftJis = TEncoding::GetEncoding(932);
-  const TEncoding* const encodings[] = {nullptr,           TEncoding::UTF8(), TEncoding::Unicode(),
-                                        TEncoding::BigEndianUnicode(), TEncoding::UTF7(), TEncoding::Default(),
-                                        cyrillic.get(),    shiftJis.get()};
+  const TEncoding* const encodings[] = {
+      nullptr,           TEncoding::UTF8(),    TEncoding::Unicode(), TEncoding::BigEndianUnicode(),
+      TEncoding::UTF7(), TEncoding::Default(), cyrillic.get(),       shiftJis.get()};
   std::mt19937 random(20240901);
   for (int round = 0; round < 400; ++round) {
     const std::string bytes = OrnTest::RandomTextBytes(random, 9000);
@@ -230,7 +249,9 @@ TEST(OrnStringListRandomBytes, LoadAsOneDecodingOfAllBytesWithoutError) {
 
 TEST(OrnStringListSave, EveryEntryEndsWithTheLineBreak) {
   TOrnStringList list{L"caf\u00e9", L"", L"x"};
-  EXPECT_EQ(SavedBytes(list, TEncoding::UTF8()), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\r\nx\r\n");
+  EXPECT_EQ(SavedBytes(list, TEncoding::UTF8()),
+            "\xEF\xBB\xBF"
+            "caf\xC3\xA9\r\n\r\nx\r\n");
   list.SetWriteBOM(false);
   list.SetLineBreak(L"\n");
   EXPECT_EQ(SavedBytes(list, TEncoding::UTF8()), "caf\xC3\xA9\n\nx\n");
@@ -250,7 +271,9 @@ TEST(OrnStringListSave, ListNeverLoadedSavesAsUtf16WithMark) {
   TOrnStringList list;
   list.SetText(L"a\nb");
   list.SaveToFile(path);
-  EXPECT_EQ(OrnTest::ReadFileBytes(path), std::string("\xFF\xFE" "a\0\r\0\n\0b\0\r\0\n\0", 14));
+  EXPECT_EQ(OrnTest::ReadFileBytes(path), std::string("\xFF\xFE"
+                                                      "a\0\r\0\n\0b\0\r\0\n\0",
+                                                      14));
 }
 
 TEST(OrnStringListSave, LoadedListSavesWithItsEncoding) {
@@ -263,7 +286,9 @@ TEST(OrnStringListSave, LoadedListSavesWithItsEncoding) {
   TOrnStringList copy;
   copy.Assign(list);
   copy.SaveToFile(path);
-  EXPECT_EQ(OrnTest::ReadFileBytes(path), "\xEF\xBB\xBFone\r\ntwo\r\nthr\xC3\xA9" "e\r\n");
+  EXPECT_EQ(OrnTest::ReadFileBytes(path),
+            "\xEF\xBB\xBFone\r\ntwo\r\nthr\xC3\xA9"
+            "e\r\n");
 }
 
 TEST(OrnStringListSave, FailedCreateRaisesCreateError) {
@@ -380,17 +405,23 @@ TEST_P(OrnStringListSortedNameSets, FindEveryNameTheyHold) {
 INSTANTIATE_TEST_SUITE_P(
     Sets, OrnStringListSortedNameSets,
     ::testing::Values(
-        NameSetCase{"Hyphens", {L"a-b=1", L"ab=2", L"a-b-c=3", L"abc=4", L"-ab=5", L"ab-=6"}, false, L'=',
-                    {L"a--b", L"b"}},
+        NameSetCase{
+            "Hyphens", {L"a-b=1", L"ab=2", L"a-b-c=3", L"abc=4", L"-ab=5", L"ab-=6"}, false, L'=', {L"a--b", L"b"}},
         NameSetCase{"HyphenNameBeforeValueThatSortsBetween", {L"a-b=1", L"ab=2", L"a-b=3x"}, false, L'=', {}},
         NameSetCase{"Apostrophes", {L"o'k=1", L"ok=2", L"'ok=3", L"ok'=4"}, false, L'=', {L"o''k"}},
         NameSetCase{"CaseSensitive", {L"Ab=1", L"ab=2", L"AB=3", L"aB=4"}, true, L'=', {L"ab2", L"A"}},
         NameSetCase{"CaseInsensitive", {L"Zeta=1", L"alpha=2", L"BETA=3"}, false, L'=', {L"Gamma", L"alph"}},
         NameSetCase{"Accents", {L"\u00e4b=1", L"ab=2", L"\u00e1b=3", L"\u00c4c=4"}, false, L'=', {L"ac"}},
-        NameSetCase{"PrefixNames", {L"ab=1", L"abc=2", L"a=3", L"ab c=4", L"abc-d=5", L"abcd=6"}, false, L'=',
+        NameSetCase{"PrefixNames",
+                    {L"ab=1", L"abc=2", L"a=3", L"ab c=4", L"abc-d=5", L"abcd=6"},
+                    false,
+                    L'=',
                     {L"abcde", L"b", L"ab "}},
-        NameSetCase{"SeparatorInValuesAndEmptyName", {L"a=b=c", L"aa==x", L"=empty", L"a b=1", L"plain"}, false,
-                    L'=', {L"a=b", L"plain", L"a b=1"}},
+        NameSetCase{"SeparatorInValuesAndEmptyName",
+                    {L"a=b=c", L"aa==x", L"=empty", L"a b=1", L"plain"},
+                    false,
+                    L'=',
+                    {L"a=b", L"plain", L"a b=1"}},
         NameSetCase{"OtherSeparator", {L"a-b:1", L"ab:2", L"a:b=c", L"a=b:d"}, false, L':', {L"a-b:1", L"b"}}));
 
 // The order depends on the separator, so a sorted list whose separator

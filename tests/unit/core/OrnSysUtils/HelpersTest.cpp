@@ -105,10 +105,13 @@ TEST(LocaleText, ComparesAndMapsCaseThroughTheLocale) {
 }
 
 TEST(LocaleText, PosTextFindsIgnoringCase) {
-  struct Case { const wchar_t* sub; const wchar_t* text; std::size_t position; };
-  for (const Case& c : {Case{L"wine", L"Z:\\usr\\WINE\\bin", 8}, Case{L"x", L"abc", 0},
-                        Case{L"ABC", L"abc", 1}, Case{L"bc", L"", 0}, Case{L"", L"abc", 0},
-                        Case{L"", L"", 0}}) {
+  struct Case {
+    const wchar_t* sub;
+    const wchar_t* text;
+    std::size_t position;
+  };
+  for (const Case& c : {Case{L"wine", L"Z:\\usr\\WINE\\bin", 8}, Case{L"x", L"abc", 0}, Case{L"ABC", L"abc", 1},
+                        Case{L"bc", L"", 0}, Case{L"", L"abc", 0}, Case{L"", L"", 0}}) {
     EXPECT_EQ(Orn::PosText(c.sub, c.text), c.position) << Rtl::String(c.sub);
   }
 }
@@ -180,7 +183,9 @@ TEST(WriteConsoleLine, RedirectedFileGetsThePreambleOnceThenUtf8Lines) {
     ::GetExitCodeProcess(child.Process.get(), &exitCode);
     ASSERT_EQ(exitCode, 0u);
   }
-  EXPECT_EQ(OrnTest::ReadFileBytes(outputPath), "\xEF\xBB\xBF" "first\r\ncaf\xC3\xA9\r\n");
+  EXPECT_EQ(OrnTest::ReadFileBytes(outputPath),
+            "\xEF\xBB\xBF"
+            "first\r\ncaf\xC3\xA9\r\n");
 }
 
 }  // namespace

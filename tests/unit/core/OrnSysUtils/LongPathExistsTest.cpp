@@ -143,27 +143,28 @@ TEST_P(Diagnostics, ReportTheDecisionLineByLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, Diagnostics,
-    ::testing::Values(
-        DiagnosticsCase{"MissingFile", Base::Folder, L"missing.txt", true, L"FFFFFFFF",
-                        L"LastError = 00000002\r\nFinal_Result = False"},
-        DiagnosticsCase{"MissingFolderOnTheWay", Base::Folder, L"nofolder\\file.txt", true, L"FFFFFFFF",
-                        L"LastError = 00000003\r\nFinal_Result = False"},
-        DiagnosticsCase{"InvalidName", Base::Folder, L"bad<name", false, L"FFFFFFFF",
-                        L"LastError = 0000007B\r\nFinal_Result = False"},
-        // Wine answers ERROR_BAD_DEV_TYPE (66) for a network path it cannot
-        // reach, so the listing is asked; Windows would answer 53 or 67.
-        DiagnosticsCase{"UnreachableShare", Base::Absolute, L"\\\\ornnosuchserver\\share\\file.txt", true,
-                        L"FFFFFFFF",
-                        L"LastError = 00000042\r\nExistsLockedOrShared :: Result = False\r\nFinal_Result = False"},
-        DiagnosticsCase{"File", Base::Folder, L"file.txt", true, L"00000020", L"Result = True (faDirectory and Flags = 0)"},
-        DiagnosticsCase{"FileBeyond260", Base::LongFolder, L"file.txt", false, L"00000020",
-                        L"Result = True (faDirectory and Flags = 0)"},
-        DiagnosticsCase{"Folder", Base::Folder, L"folder", true, L"00000010",
-                        L"Result = False (faDirectory and Flags <> 0)"},
-        DiagnosticsCase{"LinkToFolderNotFollowed", Base::Folder, L"dirlink", false, L"00000410",
-                        L"Result = True (faSymLink and Flags <> 0)"},
-        DiagnosticsCase{"LinkToFolderFollowed", Base::Folder, L"dirlink", true, L"00000410",
-                        L"Result = False (faDirectory and Flags <> 0)"}),
+    ::testing::Values(DiagnosticsCase{"MissingFile", Base::Folder, L"missing.txt", true, L"FFFFFFFF",
+                                      L"LastError = 00000002\r\nFinal_Result = False"},
+                      DiagnosticsCase{"MissingFolderOnTheWay", Base::Folder, L"nofolder\\file.txt", true,
+                                      L"FFFFFFFF", L"LastError = 00000003\r\nFinal_Result = False"},
+                      DiagnosticsCase{"InvalidName", Base::Folder, L"bad<name", false, L"FFFFFFFF",
+                                      L"LastError = 0000007B\r\nFinal_Result = False"},
+                      // Wine answers ERROR_BAD_DEV_TYPE (66) for a network path it cannot
+                      // reach, so the listing is asked; Windows would answer 53 or 67.
+                      DiagnosticsCase{
+                          "UnreachableShare", Base::Absolute, L"\\\\ornnosuchserver\\share\\file.txt", true,
+                          L"FFFFFFFF",
+                          L"LastError = 00000042\r\nExistsLockedOrShared :: Result = False\r\nFinal_Result = False"},
+                      DiagnosticsCase{"File", Base::Folder, L"file.txt", true, L"00000020",
+                                      L"Result = True (faDirectory and Flags = 0)"},
+                      DiagnosticsCase{"FileBeyond260", Base::LongFolder, L"file.txt", false, L"00000020",
+                                      L"Result = True (faDirectory and Flags = 0)"},
+                      DiagnosticsCase{"Folder", Base::Folder, L"folder", true, L"00000010",
+                                      L"Result = False (faDirectory and Flags <> 0)"},
+                      DiagnosticsCase{"LinkToFolderNotFollowed", Base::Folder, L"dirlink", false, L"00000410",
+                                      L"Result = True (faSymLink and Flags <> 0)"},
+                      DiagnosticsCase{"LinkToFolderFollowed", Base::Folder, L"dirlink", true, L"00000410",
+                                      L"Result = False (faDirectory and Flags <> 0)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The endings for a reparse point that is not a folder ("Handle <>

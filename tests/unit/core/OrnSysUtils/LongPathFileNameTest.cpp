@@ -116,10 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         SpellingCase{"Dots", [](const String& folder, const String& name) { return folder + L".\\.\\" + name; }},
         SpellingCase{"DoubledBackslashes",
                      [](const String& folder, const String& name) { return folder + L"\\" + name; }},
-        SpellingCase{"SlashesAndDotDot",
-                     [](const String& folder, const String& name) {
-                       return WithSlashes(folder + L"sub\\.\\..\\" + name);
-                     }}),
+        SpellingCase{
+            "SlashesAndDotDot",
+            [](const String& folder, const String& name) { return WithSlashes(folder + L"sub\\.\\..\\" + name); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Links are made on the host side. Wine 8 marks a host link to a folder as a

@@ -14,11 +14,11 @@ namespace {
 // noipa keeps the compiler from inlining these or reasoning about their
 // results, so every call runs their code. The volatile local gives each a body
 // longer than the longest patch.
-#define PATCHABLE(Name, Step)                            \
-  __attribute__((noipa)) int Name(int x) {               \
-    volatile int result = x;                             \
-    result = result + (Step);                            \
-    return result;                                       \
+#define PATCHABLE(Name, Step)              \
+  __attribute__((noipa)) int Name(int x) { \
+    volatile int result = x;               \
+    result = result + (Step);              \
+    return result;                         \
   }
 
 PATCHABLE(RedirectTarget, 1)
@@ -83,11 +83,11 @@ TEST(RedirectFunction, WithoutARecordStaysRedirected) {
 }
 
 TEST(RedirectFunction, FailsWithTheOsErrorOnAnAddressThatIsNotMapped) {
-  const OrnTest::Raised<Rtl::EOSError> raised([&] {
-    Orn::RedirectFunction(reinterpret_cast<void*>(0x1000), Address(&TimesTen), nullptr);
-  });
+  const OrnTest::Raised<Rtl::EOSError> raised(
+      [&] { Orn::RedirectFunction(reinterpret_cast<void*>(0x1000), Address(&TimesTen), nullptr); });
   // Windows answers ERROR_INVALID_ADDRESS, Wine 8 ERROR_INVALID_PARAMETER.
-  EXPECT_TRUE(raised.ErrorCode() == ERROR_INVALID_ADDRESS || raised.ErrorCode() == ERROR_INVALID_PARAMETER) << raised.ErrorCode();
+  EXPECT_TRUE(raised.ErrorCode() == ERROR_INVALID_ADDRESS || raised.ErrorCode() == ERROR_INVALID_PARAMETER)
+      << raised.ErrorCode();
   EXPECT_EQ(raised.Message().rfind(L"System Error.  Code: ", 0), 0u);
 }
 

@@ -107,7 +107,10 @@ TEST(StrToBoolErrors, EmptyViewIsNoBooleanValue) {
 // UTF-8 asks the conversion to reject malformed input; after the start-up
 // that the test program ran, nothing in the process does.
 TEST(LenientDecoding, TurnsMalformedBytesIntoReplacementCharacters) {
-  EXPECT_EQ(Rtl::TEncoding::UTF8()->GetString("a\xC3(\xFF" "b", 5), L"a\uFFFD(\uFFFDb");
+  EXPECT_EQ(Rtl::TEncoding::UTF8()->GetString("a\xC3(\xFF"
+                                              "b",
+                                              5),
+            L"a\uFFFD(\uFFFDb");
   Orn::TOrnStringList list;
   list.LoadFromStream(*StreamOf("x\xFFy\r\n\xE2\x82"), Rtl::TEncoding::UTF8());
   EXPECT_EQ(list.ToArray(), (Words{L"x\uFFFDy", L"\uFFFD"}));
@@ -169,14 +172,15 @@ class WindowsVersionFlagInChild : public ::testing::TestWithParam<WindowsVersion
 TEST_P(WindowsVersionFlagInChild, FollowsTheVersionWineReports) {
   const WindowsVersionCase& c = GetParam();
   OrnTest::TempFolder folder;
-  const String exeName = L"OrnTestsVersion_" + std::to_wstring(::GetCurrentProcessId()) + L"_" +
-                         Rtl::Utf8ToWide(c.name) + L".exe";
+  const String exeName =
+      L"OrnTestsVersion_" + std::to_wstring(::GetCurrentProcessId()) + L"_" + Rtl::Utf8ToWide(c.name) + L".exe";
   const String exePath = folder / exeName;
   ASSERT_TRUE(::CopyFileW(OrnTest::TestExePath().c_str(), exePath.c_str(), TRUE)) << ::GetLastError();
   const OrnTest::TestRegistryKey settings(L"Software\\Wine\\AppDefaults\\" + exeName);
   OrnTest::WriteUserString(settings.Path(), L"Version", c.wineVersion);
 
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLineOf(exePath, L"ReportWindows10Flag"));
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLineOf(exePath, L"ReportWindows10Flag"));
 
   ASSERT_EQ(result.exitCode, 0u) << result.output;
   EXPECT_EQ(result.output, c.flag);
@@ -212,9 +216,8 @@ TEST(DelayedLoading, AMissingFinalPathRoutineIsNamed) {
   info.DllName = "kernel32.dll";
   info.ImportByName = true;
   info.ProcName = "GetFinalPathNameByHandleW";
-  const OrnTest::Raised<Orn::EDelayedLoadLibrary> raised([&] {
-    Orn::DelayedLoadFailure(Rtl::dliFailGetProcAddress, info);
-  });
+  const OrnTest::Raised<Orn::EDelayedLoadLibrary> raised(
+      [&] { Orn::DelayedLoadFailure(Rtl::dliFailGetProcAddress, info); });
   EXPECT_STREQ(raised.ClassName(), L"EDelayedLoadLibrary");
   EXPECT_EQ(raised.Message(), L"Could not load \"GetFinalPathNameByHandleW\" from \"kernel32.dll\".");
   // Other notifications are not the hook's business.
@@ -261,8 +264,8 @@ ORN_TEST_CHILD(ShortDateAfterStartUp) {
     Rtl::FormatSettings().ShortDateFormat = Rtl::Utf8ToWide(OrnTest::ReadFileBytes(args[1]));
     Orn::OrnSysUtils::Initialize();
   }
-  OrnTest::WriteFileBytes(args[0], Rtl::WideToUtf8(std::to_wstring(::GetThreadLocale()) + L"|" +
-                                                   Rtl::FormatSettings().ShortDateFormat));
+  OrnTest::WriteFileBytes(
+      args[0], Rtl::WideToUtf8(std::to_wstring(::GetThreadLocale()) + L"|" + Rtl::FormatSettings().ShortDateFormat));
   return 0;
 }
 

@@ -42,7 +42,9 @@ String EncodingErrorOf(Action action) {
 // malformed input is refused, whole texts decode as ever. The start-up makes
 // it lenient again.
 TEST(UnitShutdown, MakesUtf8DecodingStrictAndStartUpLenientAgain) {
-  const std::string malformed = "a\xFF" "b\r\n";
+  const std::string malformed =
+      "a\xFF"
+      "b\r\n";
   {
     TUnitPause pause;
     EXPECT_EQ(EncodingErrorOf([&] { Rtl::TEncoding::UTF8()->GetString(malformed.data(), malformed.size()); }),

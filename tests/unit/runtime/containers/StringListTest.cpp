@@ -83,11 +83,11 @@ TEST_P(StringListSorted, AddPlacesTextsInOrderAndHandlesEqualOnes) {
   EXPECT_EQ(EntriesOf(list), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, StringListSorted,
-    ::testing::Values(DuplicatesCase{"Ignore", Rtl::dupIgnore, {L"apple", L"fig", L"pear"}},
-                      DuplicatesCase{"Accept", Rtl::dupAccept, {L"apple", L"Fig", L"fig", L"pear"}},
-                      DuplicatesCase{"Error", Rtl::dupError, {L"apple", L"fig", L"pear"}}));
+INSTANTIATE_TEST_SUITE_P(Modes, StringListSorted,
+                         ::testing::Values(DuplicatesCase{"Ignore", Rtl::dupIgnore, {L"apple", L"fig", L"pear"}},
+                                           DuplicatesCase{
+                                               "Accept", Rtl::dupAccept, {L"apple", L"Fig", L"fig", L"pear"}},
+                                           DuplicatesCase{"Error", Rtl::dupError, {L"apple", L"fig", L"pear"}}));
 
 TEST(StringListSorting, SortedListRefusesPositionalEdits) {
   TStringList list;
@@ -180,18 +180,17 @@ TEST_P(StringListTextSplit, SplitsAtLineBreaks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StringListTextSplit,
-    ::testing::Values(TextSplitCase{"CrLf", L"\r\n", L"a\r\nb\r\n", {L"a", L"b"}},
-                      TextSplitCase{"LfAndEmpty", L"\r\n", L"a\n\nb", {L"a", L"", L"b"}},
-                      TextSplitCase{"LoneCr", L"\r\n", L"a\rb", {L"a", L"b"}},
-                      TextSplitCase{"LfCrCountsTwice", L"\r\n", L"a\n\rb", {L"a", L"", L"b"}},
-                      TextSplitCase{"OnlyABreak", L"\r\n", L"\r\n", {L""}},
-                      TextSplitCase{"Empty", L"\r\n", L"", {}},
-                      TextSplitCase{"NulIsAnOrdinaryCharacter", L"\r\n", String(L"a\r\nb\0c\r\nd", 9),
-                                    {L"a", String(L"b\0c", 3), L"d"}},
-                      TextSplitCase{"NulWithOtherBreak", L"\n", String(L"\0\n\0", 3),
-                                    {String(1, L'\0'), String(1, L'\0')}},
-                      TextSplitCase{"LfBreakKeepsCr", L"\n", L"a\r\nb\n", {L"a\r", L"b"}},
-                      TextSplitCase{"CustomBreak", L"||", L"a||b|c||", {L"a", L"b|c"}}));
+    ::testing::Values(
+        TextSplitCase{"CrLf", L"\r\n", L"a\r\nb\r\n", {L"a", L"b"}},
+        TextSplitCase{"LfAndEmpty", L"\r\n", L"a\n\nb", {L"a", L"", L"b"}},
+        TextSplitCase{"LoneCr", L"\r\n", L"a\rb", {L"a", L"b"}},
+        TextSplitCase{"LfCrCountsTwice", L"\r\n", L"a\n\rb", {L"a", L"", L"b"}},
+        TextSplitCase{"OnlyABreak", L"\r\n", L"\r\n", {L""}}, TextSplitCase{"Empty", L"\r\n", L"", {}},
+        TextSplitCase{
+            "NulIsAnOrdinaryCharacter", L"\r\n", String(L"a\r\nb\0c\r\nd", 9), {L"a", String(L"b\0c", 3), L"d"}},
+        TextSplitCase{"NulWithOtherBreak", L"\n", String(L"\0\n\0", 3), {String(1, L'\0'), String(1, L'\0')}},
+        TextSplitCase{"LfBreakKeepsCr", L"\n", L"a\r\nb\n", {L"a\r", L"b"}},
+        TextSplitCase{"CustomBreak", L"||", L"a||b|c||", {L"a", L"b|c"}}));
 
 TEST(StringListText, EveryEntryIsFollowedByTheLineBreak) {
   TStringList list;
@@ -299,7 +298,11 @@ TEST(StringListUpdates, ChangeEventsFireOnlyOutsideTheBrackets) {
 TEST(StringListAssign, CopiesEntriesAndSettings) {
   TStringList source;
   Rtl::TMemoryStream stream;
-  stream.WriteBuffer("\xFF\xFE" "b\0=\0" "1\0", 8);
+  stream.WriteBuffer(
+      "\xFF\xFE"
+      "b\0=\0"
+      "1\0",
+      8);
   stream.SetPosition(0);
   source.LoadFromStream(stream);  // its encoding becomes UTF-16 little-endian
   source.Add(L"a=2");
@@ -376,13 +379,30 @@ TEST_P(StringListPlainLoad, DecodesTheRestOfTheStream) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StringListPlainLoad,
     ::testing::Values(
-        PlainLoadCase{"Utf8Mark", "\xEF\xBB\xBF" "a\r\nb", nullptr, {L"a", L"b"}, TEncoding::UTF8()},
-        PlainLoadCase{"LittleEndianMark", std::string("\xFF\xFE" "a\0\n\0", 6), nullptr, {L"a"}, TEncoding::Unicode()},
-        PlainLoadCase{"BigEndianMark", std::string("\xFE\xFF\0a", 4), nullptr, {L"a"}, TEncoding::BigEndianUnicode()},
+        PlainLoadCase{"Utf8Mark",
+                      "\xEF\xBB\xBF"
+                      "a\r\nb",
+                      nullptr,
+                      {L"a", L"b"},
+                      TEncoding::UTF8()},
+        PlainLoadCase{"LittleEndianMark",
+                      std::string("\xFF\xFE"
+                                  "a\0\n\0",
+                                  6),
+                      nullptr,
+                      {L"a"},
+                      TEncoding::Unicode()},
+        PlainLoadCase{
+            "BigEndianMark", std::string("\xFE\xFF\0a", 4), nullptr, {L"a"}, TEncoding::BigEndianUnicode()},
         PlainLoadCase{"NoMarkIsDefault", "a\nb", nullptr, {L"a", L"b"}, TEncoding::Default()},
         PlainLoadCase{"GivenSkipsOwnMark", "\xEF\xBB\xBFz", TEncoding::UTF8(), {L"z"}, TEncoding::UTF8()},
-        PlainLoadCase{"GivenIgnoresOtherMark", std::string("\xFF\xFE" "a\0", 4), TEncoding::BigEndianUnicode(),
-                      {L"\uFFFE\u6100"}, TEncoding::BigEndianUnicode()},
+        PlainLoadCase{"GivenIgnoresOtherMark",
+                      std::string("\xFF\xFE"
+                                  "a\0",
+                                  4),
+                      TEncoding::BigEndianUnicode(),
+                      {L"\uFFFE\u6100"},
+                      TEncoding::BigEndianUnicode()},
         PlainLoadCase{"PreambleOnlyIsEmpty", "\xEF\xBB\xBF", nullptr, {}, TEncoding::UTF8()},
         PlainLoadCase{"EmptyIsEmpty", "", TEncoding::UTF8(), {}, TEncoding::UTF8()}));
 
@@ -392,7 +412,9 @@ TEST(StringListStorage, SaveWritesPreambleAndTextAndLoadReadsItBack) {
   TStringList list;
   Fill(list, {L"caf\u00e9", L"\u65e5"});
   list.SaveToFile(path, TEncoding::UTF8());
-  EXPECT_EQ(OrnTest::ReadFileBytes(path), "\xEF\xBB\xBF" "caf\xC3\xA9\r\n\xE6\x97\xA5\r\n");
+  EXPECT_EQ(OrnTest::ReadFileBytes(path),
+            "\xEF\xBB\xBF"
+            "caf\xC3\xA9\r\n\xE6\x97\xA5\r\n");
   TStringList loaded;
   loaded.LoadFromFile(path);
   EXPECT_EQ(EntriesOf(loaded), EntriesOf(list));

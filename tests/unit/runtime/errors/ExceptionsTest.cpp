@@ -88,10 +88,10 @@ TEST(Assertions, NameTheUnitAndLine) {
   const int line = __LINE__ + 1;
   const OrnTest::Raised<Rtl::EAssertionFailed> plain([&] { RTL_ASSERT(1 + 1 == 3, L"lib\\OrnLX\\OrnLXRegistry"); });
   EXPECT_EQ(plain.Message(), L"Assertion failure (lib\\OrnLX\\OrnLXRegistry, line " + std::to_wstring(line) + L")");
-  const OrnTest::Raised<Rtl::EAssertionFailed> worded([&] {
-    RTL_ASSERT_MSG(false, L"Internal Error: Can only run under Wine.", L"lib\\OrnLX\\OrnLXUtils");
-  });
-  EXPECT_EQ(worded.Message().rfind(L"Internal Error: Can only run under Wine. (lib\\OrnLX\\OrnLXUtils, line ", 0), 0u);
+  const OrnTest::Raised<Rtl::EAssertionFailed> worded(
+      [&] { RTL_ASSERT_MSG(false, L"Internal Error: Can only run under Wine.", L"lib\\OrnLX\\OrnLXUtils"); });
+  EXPECT_EQ(worded.Message().rfind(L"Internal Error: Can only run under Wine. (lib\\OrnLX\\OrnLXUtils, line ", 0),
+            0u);
 }
 
 // Stack-information hooks as a diagnostics unit would install them.

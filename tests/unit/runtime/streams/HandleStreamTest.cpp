@@ -51,8 +51,7 @@ TEST(FileStream, CreateNewRefusesAnExistingFile) {
   OrnTest::TempFolder folder;
   const String path = folder / L"exists.txt";
   OrnTest::WriteFileBytes(path, "x");
-  EXPECT_THROW(Rtl::TFileStream(path, Rtl::fmCreate | Rtl::fmShareExclusive | Rtl::fmCreateNew),
-               Rtl::EFCreateError);
+  EXPECT_THROW(Rtl::TFileStream(path, Rtl::fmCreate | Rtl::fmShareExclusive | Rtl::fmCreateNew), Rtl::EFCreateError);
   EXPECT_EQ(OrnTest::ReadFileBytes(path), "x");
 }
 

@@ -40,12 +40,9 @@ TEST_P(DateTimeText, WritesEachLetterRun) {
 INSTANTIATE_TEST_SUITE_P(
     Patterns, DateTimeText,
     ::testing::Values(PatternCase{L"yyyy/mm/dd hh:nn:ss", L"2025{D}05{D}02 14{T}23{T}05"},
-                      PatternCase{L"d/m/yy", L"2{D}5{D}25"},
-                      PatternCase{L"M/d/yyyy", L"5{D}2{D}2025"},
-                      PatternCase{L"h:mm:ss AMPM", L"2{T}23{T}05 {PM}"},
-                      PatternCase{L"hh:mm", L"14{T}23"},
-                      PatternCase{L"'yyyy' \"d\" yyyy", L"yyyy d 2025"},
-                      PatternCase{L"s.zzz", L"5.007"}));
+                      PatternCase{L"d/m/yy", L"2{D}5{D}25"}, PatternCase{L"M/d/yyyy", L"5{D}2{D}2025"},
+                      PatternCase{L"h:mm:ss AMPM", L"2{T}23{T}05 {PM}"}, PatternCase{L"hh:mm", L"14{T}23"},
+                      PatternCase{L"'yyyy' \"d\" yyyy", L"yyyy d 2025"}, PatternCase{L"s.zzz", L"5.007"}));
 
 TEST(DateTimeToStr, LeavesOutTheTimeOfMidnightOnly) {
   const Rtl::TFormatSettings& settings = Rtl::FormatSettings();
@@ -53,7 +50,8 @@ TEST(DateTimeToStr, LeavesOutTheTimeOfMidnightOnly) {
   midnight.wHour = midnight.wMinute = midnight.wSecond = midnight.wMilliseconds = 0;
   const String date = Rtl::FormatDateTimeText(settings.ShortDateFormat, kAfternoon);
   EXPECT_EQ(Rtl::DateTimeToStr(midnight), date);
-  EXPECT_EQ(Rtl::DateTimeToStr(kAfternoon), date + L" " + Rtl::FormatDateTimeText(settings.LongTimeFormat, kAfternoon));
+  EXPECT_EQ(Rtl::DateTimeToStr(kAfternoon),
+            date + L" " + Rtl::FormatDateTimeText(settings.LongTimeFormat, kAfternoon));
   EXPECT_NE(Rtl::DateTimeToStr(kAfternoon).find(L"23"), String::npos);
 }
 

@@ -37,8 +37,9 @@ TEST_F(FailureHookSwap, WithoutAHookTheOsErrorIsRaised) {
 DWORD WINAPI StandIn() { return 4711; }
 
 TEST_F(FailureHookSwap, AReplacementFromTheHookIsCalled) {
-  Rtl::SetDliFailureHook(
-      [](unsigned, const Rtl::TDelayLoadInfo&) { return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&StandIn)); });
+  Rtl::SetDliFailureHook([](unsigned, const Rtl::TDelayLoadInfo&) {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&StandIn));
+  });
   Rtl::TDelayedRoutine<NoArguments> routine("kernel32.dll", "OrnNoSuchRoutine");
   EXPECT_EQ(routine(), 4711u);
 }

@@ -47,20 +47,21 @@ TEST_P(StandardEncodings, HaveTheirCodePageAndPreamble) {
 TEST_P(StandardEncodings, RoundTripTextWithSupplementaryCharacters) {
   const TEncoding* encoding = GetParam().get();
   if (encoding == TEncoding::Default() && ::GetACP() != 1252) GTEST_SKIP() << "ANSI code page is not 1252";
-  const String text = encoding == TEncoding::Default() ? String(L"Caf\u00e9 \u00fc\r\n") : String(L"Caf\u00e9 \u20ac \U0001F600 \u65e5\u672c\r\n");
+  const String text = encoding == TEncoding::Default() ? String(L"Caf\u00e9 \u00fc\r\n")
+                                                       : String(L"Caf\u00e9 \u20ac \U0001F600 \u65e5\u672c\r\n");
   const Bytes bytes = encoding->GetBytes(text);
   EXPECT_EQ(encoding->GetByteCount(text), bytes.size());
   EXPECT_EQ(encoding->GetString(bytes), text);
   EXPECT_EQ(encoding->GetCharCount(bytes.data(), bytes.size()), text.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    All, StandardEncodings,
-    ::testing::Values(StandardCase{"UTF8", &TEncoding::UTF8, 65001, B({0xEF, 0xBB, 0xBF})},
-                      StandardCase{"Unicode", &TEncoding::Unicode, 1200, B({0xFF, 0xFE})},
-                      StandardCase{"BigEndianUnicode", &TEncoding::BigEndianUnicode, 1201, B({0xFE, 0xFF})},
-                      StandardCase{"UTF7", &TEncoding::UTF7, 65000, {}},
-                      StandardCase{"Default", &TEncoding::Default, ::GetACP(), {}}));
+INSTANTIATE_TEST_SUITE_P(All, StandardEncodings,
+                         ::testing::Values(StandardCase{"UTF8", &TEncoding::UTF8, 65001, B({0xEF, 0xBB, 0xBF})},
+                                           StandardCase{"Unicode", &TEncoding::Unicode, 1200, B({0xFF, 0xFE})},
+                                           StandardCase{"BigEndianUnicode", &TEncoding::BigEndianUnicode, 1201,
+                                                        B({0xFE, 0xFF})},
+                                           StandardCase{"UTF7", &TEncoding::UTF7, 65000, {}},
+                                           StandardCase{"Default", &TEncoding::Default, ::GetACP(), {}}));
 
 TEST(EncodingBytes, Utf16ByteOrders) {
   EXPECT_EQ(TEncoding::Unicode()->GetBytes(L"A\u20ac"), B({0x41, 0x00, 0xAC, 0x20}));
@@ -70,7 +71,9 @@ TEST(EncodingBytes, Utf16ByteOrders) {
 }
 
 TEST(EncodingDecoding, MalformedUtf8BecomesReplacementCharacters) {
-  EXPECT_EQ(TEncoding::UTF8()->GetString(B("A\xFF" "B")), L"A\uFFFDB");
+  EXPECT_EQ(TEncoding::UTF8()->GetString(B("A\xFF"
+                                           "B")),
+            L"A\uFFFDB");
   const String truncated = TEncoding::UTF8()->GetString(B("A\xE2\x82"));
   EXPECT_EQ(truncated.substr(0, 2), L"A\uFFFD");
 }
@@ -97,8 +100,13 @@ TEST(EncodingDecoding, DefaultDecodesEveryByteOfTheAnsiCodePage) {
 }
 
 TEST(EncodingByteCount, Utf8CountMatchesTheSystemConversion) {
-  const String texts[] = {L"", L"plain", L"\u00e9\u20ac\U0001F600", String(1, wchar_t(0xD800)) + L"x",
-                          String(1, wchar_t(0xDC00)), String(1, wchar_t(0xD83D)), L"\uFFFD\uFEFF"};
+  const String texts[] = {L"",
+                          L"plain",
+                          L"\u00e9\u20ac\U0001F600",
+                          String(1, wchar_t(0xD800)) + L"x",
+                          String(1, wchar_t(0xDC00)),
+                          String(1, wchar_t(0xD83D)),
+                          L"\uFFFD\uFEFF"};
   for (const String& text : texts)
     EXPECT_EQ(TEncoding::UTF8()->GetByteCount(text), Rtl::WideToCodePage(CP_UTF8, text).size())
         << Rtl::WideToUtf8(text);
@@ -118,8 +126,8 @@ TEST(EncodingSplitPoint, DecodingInTwoPartsGivesTheTextOfTheWhole) {
       const std::size_t count = random() % (bytes.size() + 1);
       const std::size_t split = encoding->DecodeSplitPoint(bytes.data(), count);
       ASSERT_LE(split, count);
-      const String parts = encoding->GetString(bytes.data(), split) +
-                           encoding->GetString(bytes.data() + split, bytes.size() - split);
+      const String parts =
+          encoding->GetString(bytes.data(), split) + encoding->GetString(bytes.data() + split, bytes.size() - split);
       ASSERT_EQ(parts, text) << "code page " << encoding->CodePage() << ", split " << split << " of " << count;
     }
   }
@@ -129,8 +137,8 @@ TEST(EncodingSplitPoint, DecodingInTwoPartsGivesTheTextOfTheWhole) {
 // decoding of the bytes before it, followed by its decoding of the bytes from
 // it on, equals its decoding of all, whatever the bytes after the cut are.
 TEST(EncodingSplitPoint, CutHoldsForMalformedBytes) {
-  const std::uint8_t alphabet[] = {0x41, 0x0A, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2, 0xDF,
-                                   0xE0, 0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8, 0xFF};
+  const std::uint8_t alphabet[] = {0x41, 0x0A, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xC1, 0xC2,
+                                   0xDF, 0xE0, 0xE2, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xF8, 0xFF};
   std::mt19937 random(99);
   const TEncoding* utf8 = TEncoding::UTF8();
   for (int round = 0; round < 20000; ++round) {
@@ -206,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(
         BufferCase{"NoMarkTakesDefault", B("plain"), nullptr, TEncoding::Default(), 0},
         BufferCase{"EmptyTakesDefault", Bytes(), nullptr, TEncoding::Default(), 0},
         BufferCase{"GivenEncodingOwnMark", B("\xEF\xBB\xBFx"), TEncoding::UTF8(), TEncoding::UTF8(), 3},
-        BufferCase{"GivenEncodingIgnoresOtherMarks", B({0xFF, 0xFE, 0x41, 0}), TEncoding::UTF8(), TEncoding::UTF8(), 0},
+        BufferCase{"GivenEncodingIgnoresOtherMarks", B({0xFF, 0xFE, 0x41, 0}), TEncoding::UTF8(), TEncoding::UTF8(),
+                   0},
         BufferCase{"GivenWithoutPreamble", B("\xEF\xBB\xBFx"), TEncoding::UTF7(), TEncoding::UTF7(), 0}));
 
 TEST(EncodingCopies, GetEncodingAndCloneAreNotStandard) {

@@ -56,16 +56,15 @@ TEST_P(SizedTextCases, ReadsTheWholeTextWithTheCallsItNeeds) {
   EXPECT_EQ(call.calls, GetParam().calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lengths, SizedTextCases,
-    ::testing::Values(SizedCase{"EmptyAsking", 0, TShortBuffer::AsksForSize, 1},
-                      SizedCase{"FitsWithTerminatorAsking", 7, TShortBuffer::AsksForSize, 1},
-                      SizedCase{"TerminatorMissingAsking", 8, TShortBuffer::AsksForSize, 2},
-                      SizedCase{"FarTooLongAsking", 1000, TShortBuffer::AsksForSize, 2},
-                      SizedCase{"FitsWithTerminatorCutting", 7, TShortBuffer::CutsShort, 1},
-                      SizedCase{"TerminatorMissingCutting", 8, TShortBuffer::CutsShort, 2},
-                      SizedCase{"FarTooLongCutting", 1000, TShortBuffer::CutsShort, 8}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lengths, SizedTextCases,
+                         ::testing::Values(SizedCase{"EmptyAsking", 0, TShortBuffer::AsksForSize, 1},
+                                           SizedCase{"FitsWithTerminatorAsking", 7, TShortBuffer::AsksForSize, 1},
+                                           SizedCase{"TerminatorMissingAsking", 8, TShortBuffer::AsksForSize, 2},
+                                           SizedCase{"FarTooLongAsking", 1000, TShortBuffer::AsksForSize, 2},
+                                           SizedCase{"FitsWithTerminatorCutting", 7, TShortBuffer::CutsShort, 1},
+                                           SizedCase{"TerminatorMissingCutting", 8, TShortBuffer::CutsShort, 2},
+                                           SizedCase{"FarTooLongCutting", 1000, TShortBuffer::CutsShort, 8}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SizedText, TextThatGrowsBetweenTwoCallsIsReadWhole) {
   // The first answer asks for 20 characters; by the next call the text has 30.

@@ -20,8 +20,8 @@ using Rtl::String;
 constexpr LCID kEnglishUnitedStates = 0x0409;
 
 bool SameText(const String& a, const String& b) {
-  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-         CSTR_EQUAL;
+  return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
 }
 
 TEST(Win32Text, FullPathNameOfAPathBeyondMaxPath) {
@@ -58,8 +58,7 @@ TEST(Win32Text, FinalPathNameOfAFolderIsItsExtendedForm) {
   ASSERT_TRUE(entry);
   String finalPath;
   ASSERT_TRUE(Rtl::TryFinalPathName(entry.get(), finalPath));
-  EXPECT_TRUE(SameText(finalPath, L"\\\\?\\" + deep))
-      << testing::PrintToString(finalPath);
+  EXPECT_TRUE(SameText(finalPath, L"\\\\?\\" + deep)) << testing::PrintToString(finalPath);
 }
 
 TEST(Win32Text, FinalPathNameOfNoHandleFailsWithTheCallsError) {
@@ -69,8 +68,8 @@ TEST(Win32Text, FinalPathNameOfNoHandleFailsWithTheCallsError) {
 }
 
 TEST(Win32Text, ModuleFileNameOfALoadedLibrary) {
-  EXPECT_TRUE(SameText(Rtl::ModuleFileName(::GetModuleHandleW(L"kernel32.dll")),
-                       L"C:\\windows\\system32\\kernel32.dll"));
+  EXPECT_TRUE(
+      SameText(Rtl::ModuleFileName(::GetModuleHandleW(L"kernel32.dll")), L"C:\\windows\\system32\\kernel32.dll"));
   String name;
   EXPECT_FALSE(Rtl::TryModuleFileName(reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x10)), name));
   EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));

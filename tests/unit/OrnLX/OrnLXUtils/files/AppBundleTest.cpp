@@ -22,7 +22,7 @@ void MakeBundle(const String& path) {
 struct BundleCase {
   const char* name;
   std::function<void(const String& folder)> make;  // makes what the path names
-  const wchar_t* path;                               // relative to the folder
+  const wchar_t* path;                             // relative to the folder
   bool isBundle;
 };
 

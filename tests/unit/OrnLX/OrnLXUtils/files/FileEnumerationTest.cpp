@@ -58,7 +58,8 @@ TEST_F(FolderWalk, RecursiveFilesComeFolderByFolderAfterTheTopLevel) {
   Orn::ListFiles(X, list, L"*.*", {.Recursive = true});
   const std::vector<String> entries = Entries(list);
   ASSERT_EQ(entries.size(), 6u);
-  EXPECT_EQ(Sorted({entries.begin(), entries.begin() + 4}), (std::vector<String>{X + L"a", X + L"b", X + L"h", X + L"s"}));
+  EXPECT_EQ(Sorted({entries.begin(), entries.begin() + 4}),
+            (std::vector<String>{X + L"a", X + L"b", X + L"h", X + L"s"}));
   // Below fa (c, then fb's d), then fc (empty); the hidden folder is not entered.
   EXPECT_EQ(entries[4], X + L"fa\\c");
   EXPECT_EQ(entries[5], X + L"fa\\fb\\d");
@@ -138,8 +139,8 @@ TEST(FolderWalkStart, AMissingFolderRaisesTheUserWordedError) {
   // On drive Z the user's (native) path needs no host script.
   OrnTest::HostTempFolder folder;
   Orn::TOrnStringList list;
-  for (const auto& walk : {+[](const String& f, Rtl::TStringList& l) { Orn::ListFiles(f, l, L"*.*"); },
-                           +[](const String& f, Rtl::TStringList& l) { Orn::ListFolders(f, l); }}) {
+  for (const auto& walk : {+[](const String&f, Rtl::TStringList&l) { Orn::ListFiles(f, l, L"*.*"); },
+                           +[](const String&f, Rtl::TStringList&l) { Orn::ListFolders(f, l); }}) {
     const OrnTest::Raised<Rtl::Exception> raised([&] { walk(folder.DosPath() + L"missing", list); });
     EXPECT_STREQ(raised.ClassName(), L"Exception");
     EXPECT_EQ(raised.Message(), L"Directory \"" + folder.NativePath() + L"missing/\" doesn't exist.");

@@ -55,7 +55,8 @@ TEST(ForceFolder, BelowAFileRaisesTheShortMessage) {
   OrnTest::TempFolder folder;
   OrnTest::WriteFileBytes(folder / L"file", "x");
   const String path = folder / L"file\\sub";
-  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::ForceFolder(path); }), L"EOrnGeneralError: Could not create \"" + path + L"\"");
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::ForceFolder(path); }),
+            L"EOrnGeneralError: Could not create \"" + path + L"\"");
 }
 
 TEST(ForceFolder, AnErrorWhileCreatingFollowsTwoLineBreaks) {
@@ -85,7 +86,8 @@ TEST(DeleteFileForced, AFileInUseRaisesWithTheSystemsMessage) {
   OrnTest::FileHeldByChild holder(path);
   const OrnTest::Raised<Rtl::Exception> raised([&] { Orn::DeleteFileForced(path); });
   EXPECT_STREQ(raised.ClassName(), L"Exception");
-  EXPECT_EQ(raised.Message(), L"Could not delete \"" + path + L"\"" + kTwoLineBreaks + OSErrorText(ERROR_SHARING_VIOLATION));
+  EXPECT_EQ(raised.Message(),
+            L"Could not delete \"" + path + L"\"" + kTwoLineBreaks + OSErrorText(ERROR_SHARING_VIOLATION));
   // The system error rides along, its code in its text.
   EXPECT_EQ(raised.Inner(), L"EOSError: " + OSErrorText(ERROR_SHARING_VIOLATION));
   EXPECT_TRUE(OrnTest::Exists(path));
@@ -124,7 +126,8 @@ TEST(RemoveReadOnlyAttribute, ClearsOnlyThatBitOfFilesAndFolders) {
   Orn::RemoveReadOnlyAttribute(file);
   Orn::RemoveReadOnlyAttribute(sub);
   Orn::RemoveReadOnlyAttribute(folder / L"missing");
-  EXPECT_EQ(Attributes(file) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
+  EXPECT_EQ(Attributes(file) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN),
+            static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
   EXPECT_EQ(Attributes(sub) & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY),
             static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
 }
@@ -137,7 +140,8 @@ TEST(FileOpResultTexts, GivesTheTableAndEmptyOtherwise) {
   EXPECT_EQ(Orn::FileOpResultText(0x80), L"The destination path is an e");
   EXPECT_EQ(Orn::FileOpResultText(0xB7), L"MAX_PATH was exceeded during the operation.");
   EXPECT_EQ(Orn::FileOpResultText(0x10074), L"Destination is a root directory and cannot be renamed.");
-  for (const int other : {0, 2, 0x70, 0x77, 0x7F, 0x401, 0x10001}) EXPECT_EQ(Orn::FileOpResultText(other), L"") << other;
+  for (const int other : {0, 2, 0x70, 0x77, 0x7F, 0x401, 0x10001})
+    EXPECT_EQ(Orn::FileOpResultText(other), L"") << other;
 }
 
 struct ReportCase {
@@ -176,10 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"TableText", 0x7E, false, kSilent, L"C:\\x", L"",
                    L"EExtraInfoException: The destination path is an e\r\n  File: C:\\x",
                    L"FileOpResult = 0x0000007E\r\nFileOp.fAnyOperationsAborted = False"},
-        ReportCase{"FromAndTo", 0x71, false, kSilent, L"C:\\a", L"C:\\b",
-                   L"EExtraInfoException: The source and destination files are the same file.\r\n  From: C:\\a\r\n  To: "
-                   L"C:\\b",
-                   L"FileOpResult = 0x00000071\r\nFileOp.fAnyOperationsAborted = False"},
+        ReportCase{
+            "FromAndTo", 0x71, false, kSilent, L"C:\\a", L"C:\\b",
+            L"EExtraInfoException: The source and destination files are the same file.\r\n  From: C:\\a\r\n  To: "
+            L"C:\\b",
+            L"FileOpResult = 0x00000071\r\nFileOp.fAnyOperationsAborted = False"},
         ReportCase{"UnknownCode", 0x20, false, kSilent, L"C:\\x", L"",
                    L"EExtraInfoException: An unknown error occurred.\r\n  File: C:\\x",
                    L"FileOpResult = 0x00000020\r\nFileOp.fAnyOperationsAborted = False"},
@@ -214,9 +219,8 @@ TEST(ShellFileOperation, DeletesATree) {
 TEST(ShellFileOperation, AMissingSourceIsReported) {
   OrnTest::TempFolder folder;
   const String missing = folder / L"missing";
-  const OrnTest::Raised<Orn::EExtraInfoException> raised([&] {
-    Orn::ShellFileOperation(nullptr, Orn::cFileOpDelete, missing, L"", kSilent, L"");
-  });
+  const OrnTest::Raised<Orn::EExtraInfoException> raised(
+      [&] { Orn::ShellFileOperation(nullptr, Orn::cFileOpDelete, missing, L"", kSilent, L""); });
   // Wine answers a missing source with the system's "file not found"
   // rather than a code of the shell's own table.
   EXPECT_EQ(raised.Message(), L"An unknown error occurred.\r\n  File: " + missing);
@@ -245,14 +249,16 @@ TEST(RemoveFolderTree, RemovesEverythingInside) {
   OrnTest::MakeFolder(tree + L"\\sub");
   OrnTest::WriteFileBytes(tree + L"\\sub\\a.txt", "a");
   OrnTest::WriteFileBytes(tree + L"\\read-only.txt", "b");
-  ASSERT_TRUE(::SetFileAttributesW((tree + L"\\read-only.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(
+      ::SetFileAttributesW((tree + L"\\read-only.txt").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
   Orn::RemoveFolderTree(tree, /*allowUndo=*/false);
   EXPECT_FALSE(OrnTest::Exists(tree));
 }
 
 TEST(RemoveFolderTree, AMissingFolderRaisesNothing) {
   OrnTest::TempFolder folder;
-  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::RemoveFolderTree(folder / L"missing", /*allowUndo=*/true); }), L"no exception");
+  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::RemoveFolderTree(folder / L"missing", /*allowUndo=*/true); }),
+            L"no exception");
 }
 
 TEST(RemoveFolderTree, FallsBackToTheHostShellWhenTheShellFails) {
@@ -266,8 +272,7 @@ TEST(RemoveFolderTree, FallsBackToTheHostShellWhenTheShellFails) {
   // Wine's shell gives up on the held file with the system's sharing
   // violation; the host's rm -rf, asked next, removes it all the same.
   ASSERT_FALSE(observer.Raised().empty());
-  EXPECT_EQ(observer.Raised().front(),
-            L"EExtraInfoException: An unknown error occurred.\r\n  File: " + tree);
+  EXPECT_EQ(observer.Raised().front(), L"EExtraInfoException: An unknown error occurred.\r\n  File: " + tree);
   EXPECT_EQ(observer.Raised().size(), 1u);
   EXPECT_FALSE(OrnTest::Exists(tree));
 }

@@ -91,9 +91,8 @@ TEST_F(FileSearch, AnotherFailureNamesTheSearchedPath) {
   // "path not found" or "directory name invalid").
   const String path = Folder / L"plain.txt\\*.*";
   Rtl::TSearchRec rec;
-  const OrnTest::Raised<Rtl::EOSError> raised([&] {
-    Orn::FindFirstChecked(path, Rtl::faAnyFile, rec, /*ignoreAccessDenied=*/true, false);
-  });
+  const OrnTest::Raised<Rtl::EOSError> raised(
+      [&] { Orn::FindFirstChecked(path, Rtl::faAnyFile, rec, /*ignoreAccessDenied=*/true, false); });
   EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_INVALID_NAME));
   EXPECT_EQ(raised.Message(), Rtl::MakeOSError(ERROR_INVALID_NAME).Message() + L"\r\n\r\nPath: " + path);
 }
@@ -121,7 +120,8 @@ TEST_P(FindFirstVerdict, PassesTheExpectedResultsAndRaisesTheRest) {
     EXPECT_EQ(Orn::CheckFindFirstResult(c.result, path, c.ignoreAccessDenied), c.result);
     return;
   }
-  const OrnTest::Raised<Rtl::EOSError> raised([&] { Orn::CheckFindFirstResult(c.result, path, c.ignoreAccessDenied); });
+  const OrnTest::Raised<Rtl::EOSError> raised(
+      [&] { Orn::CheckFindFirstResult(c.result, path, c.ignoreAccessDenied); });
   EXPECT_EQ(raised.ErrorCode(), c.result);
   EXPECT_EQ(raised.Message(), Rtl::MakeOSError(c.result).Message() + L"\r\n\r\nPath: " + path);
 }

@@ -61,9 +61,8 @@ TEST(FileTimeStamp, AFolderHasStampsToo) {
 TEST(FileTimeStamp, AMissingFileRaisesWithItsExistenceReport) {
   OrnTest::TempFolder folder;
   const String path = folder / L"missing.txt";
-  const OrnTest::Raised<Orn::EExtraInfoException> raised([&] {
-    Orn::GetFileTimeStamp(path, TFileTimeStampType::ftstTimeStamp);
-  });
+  const OrnTest::Raised<Orn::EExtraInfoException> raised(
+      [&] { Orn::GetFileTimeStamp(path, TFileTimeStampType::ftstTimeStamp); });
   EXPECT_EQ(raised.Message(), Rtl::MakeOSError(ERROR_FILE_NOT_FOUND).Message() + L"\r\n\r\nFile: " + path);
   EXPECT_EQ(raised.ExtraInfo().rfind(L"FileName = [" + path + L"]\r\n", 0), 0u);
   EXPECT_NE(raised.ExtraInfo().find(L"Final_Result = False"), String::npos);
@@ -71,9 +70,8 @@ TEST(FileTimeStamp, AMissingFileRaisesWithItsExistenceReport) {
 
 TEST(FileTimeStamp, AKindOutsideTheEnumerationIsReported) {
   OrnTest::TempFolder folder;
-  const OrnTest::Raised<Orn::EOrnInternalError> raised([&] {
-    Orn::GetFileTimeStamp(folder.Path(), static_cast<TFileTimeStampType>(3));
-  });
+  const OrnTest::Raised<Orn::EOrnInternalError> raised(
+      [&] { Orn::GetFileTimeStamp(folder.Path(), static_cast<TFileTimeStampType>(3)); });
   EXPECT_EQ(raised.Message(), L"Internal Error: Unexpected TFileTimeStampType: 3 (above maximum of 2)");
 }
 

@@ -151,14 +151,14 @@ TEST_F(HostRemovalGuards, AFailedRmIsAnError) {
       L"exit 1;; esac; done' 'exec /bin/rm \"$@\"' > bin/rm && chmod +x bin/rm";
   ASSERT_EQ(OrnTest::RunHostCommand(Z, standIn), 0);
   const std::vector<String> texts =
-      OrnTest::AskFolderChildThroughHost(
-          {L"SetDataDir:" + Z + L"data\\", L"RemoveNonEmptyDir:" + Z + L"victim-a", L"RemoveNonEmptyDir:" + Z + L"victim-b"},
-          OrnTest::ChildHost::Wine,
-          L"HOME=" + OrnTest::ShellWord(R.NativePath() + L"nest/home") + L" PATH=" + OrnTest::ShellWord(R.NativePath() + L"bin") +
-              L":\"$PATH\"")
+      OrnTest::AskFolderChildThroughHost({L"SetDataDir:" + Z + L"data\\", L"RemoveNonEmptyDir:" + Z + L"victim-a",
+                                          L"RemoveNonEmptyDir:" + Z + L"victim-b"},
+                                         OrnTest::ChildHost::Wine,
+                                         L"HOME=" + OrnTest::ShellWord(R.NativePath() + L"nest/home") + L" PATH=" +
+                                             OrnTest::ShellWord(R.NativePath() + L"bin") + L":\"$PATH\"")
           .Texts;
-  EXPECT_EQ(texts[1], L"Exception: Could not delete \"" + Z + L"victim-a\"\r\n\r\nrm: cannot remove " + R.NativePath() +
-                          L"victim-a/x.txt: Device or resource busy");
+  EXPECT_EQ(texts[1], L"Exception: Could not delete \"" + Z + L"victim-a\"\r\n\r\nrm: cannot remove " +
+                          R.NativePath() + L"victim-a/x.txt: Device or resource busy");
   EXPECT_EQ(texts[2], L"done");
   EXPECT_TRUE(OrnTest::Exists(Z + L"victim-a\\x.txt"));
   EXPECT_FALSE(OrnTest::Exists(Z + L"victim-b"));
@@ -177,9 +177,10 @@ TEST(RemoveFolderTreeDeep, AFolderBeyondTheClassicLengthGoesThroughTheHost) {
   OrnTest::WriteFileBytes(deep + L"x.txt", "x");
   // Made from the short folder: a host program cannot start in one this deep.
   const String relative = Slashed(deep.substr(folder.DosPath().size()));
-  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"ln -s " + OrnTest::ShellWord(folder.NativePath() + L"canary.txt") +
-                                                          L" " + OrnTest::ShellWord(relative + L"canary-link.txt")),
-            0);
+  ASSERT_EQ(
+      OrnTest::RunHostCommand(folder.DosPath(), L"ln -s " + OrnTest::ShellWord(folder.NativePath() + L"canary.txt") +
+                                                    L" " + OrnTest::ShellWord(relative + L"canary-link.txt")),
+      0);
   Orn::RemoveFolderTree(deep, /*allowUndo=*/false);
   EXPECT_FALSE(OrnTest::Exists(deep));
   Orn::RemoveFolderTree(folder.DosPath() + L"tree", /*allowUndo=*/false);

@@ -82,7 +82,8 @@ String HostWineVersion() {
 
 String Expected(const HostCase& c) {
   String text;
-  for (const auto& [question, answer] : c.answers) text += question + L"=" + (answer == kWine ? HostWineVersion() : answer) + L"\n";
+  for (const auto& [question, answer] : c.answers)
+    text += question + L"=" + (answer == kWine ? HostWineVersion() : answer) + L"\n";
   return text;
 }
 
@@ -91,7 +92,8 @@ class HostAnswersInChild : public ::testing::TestWithParam<HostCase> {};
 TEST_P(HostAnswersInChild, AnswersAsTheStartingStateSays) {
   const HostCase& c = GetParam();
   OrnTest::RedirectedRegistry registry;
-  if (c.isWineOverride) registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", *c.isWineOverride);
+  if (c.isWineOverride)
+    registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", *c.isWineOverride);
   if (c.tricksOverride)
     registry.WriteString(HKEY_LOCAL_MACHINE, L"Software\\Wine", L"OrnivoxWineTricks", *c.tricksOverride);
   const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
@@ -117,7 +119,10 @@ const String kNoVersion = L"EOrnInternalError: Internal Error: Wine Version was 
 INSTANTIATE_TEST_SUITE_P(
     StartingStates, HostAnswersInChild,
     ::testing::Values(
-        HostCase{"NoOverrides", std::nullopt, std::nullopt, {},
+        HostCase{"NoOverrides",
+                 std::nullopt,
+                 std::nullopt,
+                 {},
                  {{L"IsWine", L"True"},
                   {L"WineVersion", kWine},
                   {L"Trick:always", L"True"},
@@ -133,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {L"IsChromeOS", L"False"},
                   {L"ShellPath", L"/bin/bash"},
                   {L"ShellExists", L"True"}}},
-        HostCase{"IsWineFalseAnyCase", L" false ", std::nullopt,
+        HostCase{"IsWineFalseAnyCase",
+                 L" false ",
+                 std::nullopt,
                  {{L"ANDROID_STORAGE", L"/storage"}, {L"ANDROID_ROOT", L"/system"}},
                  {{L"IsWine", L"False"},
                   {L"WineVersion", L"0.0.0.0"},
@@ -142,49 +149,79 @@ INSTANTIATE_TEST_SUITE_P(
                   {L"IsChromeOS", L"False"},
                   {L"ShellPath", kNotWine},
                   {L"ShellExists", kNotWine}}},
-        HostCase{"IsWineTrueStillAsksWine", L"TRUE", std::nullopt, {},
+        HostCase{
+            "IsWineTrueStillAsksWine", L"TRUE", std::nullopt, {}, {{L"IsWine", L"True"}, {L"WineVersion", kWine}}},
+        HostCase{"IsWineOtherTextIsNoOverride",
+                 L"maybe",
+                 std::nullopt,
+                 {},
                  {{L"IsWine", L"True"}, {L"WineVersion", kWine}}},
-        HostCase{"IsWineOtherTextIsNoOverride", L"maybe", std::nullopt, {},
-                 {{L"IsWine", L"True"}, {L"WineVersion", kWine}}},
-        HostCase{"TricksFalse", std::nullopt, L"False", {},
+        HostCase{"TricksFalse",
+                 std::nullopt,
+                 L"False",
+                 {},
                  {{L"Trick:always", L"True"},
                   {L"Trick:unknown", L"False"},
                   {L"Trick:max", L"False"},
                   {L"Trick:99.0", L"False"},
                   {L"Trick:", L"False"}}},
-        HostCase{"TricksTrueOutsideWine", L"False", L" true ", {},
+        HostCase{"TricksTrueOutsideWine",
+                 L"False",
+                 L" true ",
+                 {},
                  {{L"IsWine", L"False"},
                   {L"Trick:always", L"True"},
                   {L"Trick:unknown", L"True"},
                   {L"Trick:1.0", L"True"},
                   {L"Trick:", L"True"},
                   {L"Trick:abc", L"True"}}},
-        HostCase{"TricksAssumeVersion", std::nullopt, L"1.7.2", {},
+        HostCase{"TricksAssumeVersion",
+                 std::nullopt,
+                 L"1.7.2",
+                 {},
                  {{L"Trick:1.7.2", L"False"},
                   {L"Trick:1.7.1", L"False"},
                   {L"Trick:1.8", L"True"},
                   {L"Trick:always", L"True"},
                   {L"WineVersion", kWine}}},
-        HostCase{"TricksAsUnderWine5", std::nullopt, L"5.0", {},
-                 {{L"Trick:4.0", L"False"}, {L"Trick:5.0", L"False"}, {L"Trick:6.0", L"True"},
+        HostCase{"TricksAsUnderWine5",
+                 std::nullopt,
+                 L"5.0",
+                 {},
+                 {{L"Trick:4.0", L"False"},
+                  {L"Trick:5.0", L"False"},
+                  {L"Trick:6.0", L"True"},
                   {L"Trick:always", L"True"}}},
         // An override that is no version fails the first question only; the
         // detected Wine version answers from then on.
-        HostCase{"TricksOverrideOutOfRangeFailsOnce", std::nullopt, L"70000.1", {},
+        HostCase{"TricksOverrideOutOfRangeFailsOnce",
+                 std::nullopt,
+                 L"70000.1",
+                 {},
                  {{L"Trick:99.0", L"ERangeError: Range check error"},
                   {L"Trick:99.0", L"True"},
                   {L"Trick:1.0", L"False"},
                   {L"Trick:always", L"True"}}},
         HostCase{"TricksVersionOutsideWine", L"False", L"5.0", {}, {{L"Trick:6.0", L"False"}}},
-        HostCase{"ChromeOS", std::nullopt, std::nullopt,
+        HostCase{"ChromeOS",
+                 std::nullopt,
+                 std::nullopt,
                  {{L"ANDROID_STORAGE", L"/storage/emulated/0"}, {L"ANDROID_ROOT", L"/system"}},
                  {{L"IsChromeOS", L"True"}, {L"ShellPath", kOnChromeOS}, {L"ShellExists", kOnChromeOS}}},
-        HostCase{"AndroidRootEmpty", std::nullopt, std::nullopt,
+        HostCase{"AndroidRootEmpty",
+                 std::nullopt,
+                 std::nullopt,
                  {{L"ANDROID_STORAGE", L"/storage"}, {L"ANDROID_ROOT", L""}},
                  {{L"IsChromeOS", L"False"}}},
-        HostCase{"AndroidStorageMissing", std::nullopt, std::nullopt, {{L"ANDROID_ROOT", L"/system"}},
+        HostCase{"AndroidStorageMissing",
+                 std::nullopt,
+                 std::nullopt,
+                 {{L"ANDROID_ROOT", L"/system"}},
                  {{L"IsChromeOS", L"False"}}},
-        HostCase{"AnswersAreKeptForTheProcess", std::nullopt, std::nullopt, {},
+        HostCase{"AnswersAreKeptForTheProcess",
+                 std::nullopt,
+                 std::nullopt,
+                 {},
                  {{L"IsWine", L"True"},
                   {L"IsChromeOS", L"False"},
                   {L"SetIsWine:False", L"done"},
@@ -212,7 +249,8 @@ TEST(HostOverrides, IsWineOverrideOfTheWrongTypeStopsTheStart) {
   OrnTest::RedirectedRegistry registry;
   registry.WriteDword(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", 0);
   const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"HostAnswers", {L"IsWine"}));
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"HostAnswers", {L"IsWine"}));
   EXPECT_EQ(result.exitCode, 1u);
   EXPECT_EQ(result.output, "the units did not start: ERegistryException: Invalid data type for 'OrnivoxIsWine'");
 }

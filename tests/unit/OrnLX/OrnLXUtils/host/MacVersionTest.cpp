@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwVersCase{"NoNamesMentioningMac", L"this is macOS\nsecond", L"\"this is macOS\",second"},
         SwVersCase{"NoNamesMentioningMacOsX", L"Mac OS X\n\"quoted\"", L"\"Mac OS X\",\"\"\"quoted\"\"\""},
         SwVersCase{"NoNamesCommaInLine", L"MACOS,a", L"\"MACOS,a\""},
-        SwVersCase{"NoNamesNotMac", L"sw_vers: command not found\n", L"n/a"},
-        SwVersCase{"Empty", L"", L"n/a"}));
+        SwVersCase{"NoNamesNotMac", L"sw_vers: command not found\n", L"n/a"}, SwVersCase{"Empty", L"", L"n/a"}));
 
 // Asks for the macOS version twice; with "fail-first" the first question
 // meets a temporary folder off drive Z, where no script can run. Prints each
@@ -73,8 +72,9 @@ ORN_TEST_CHILD(AskMacVersion) {
 // the child starts from the host with the stand-in first on PATH.
 TEST(MacVersionOnTheHost, ComesFromSwVers) {
   OrnTest::HostTempFolder folder;
-  OrnTest::WriteFileBytes(folder.DosPath() + L"sw_vers",
-                          "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n");
+  OrnTest::WriteFileBytes(
+      folder.DosPath() + L"sw_vers",
+      "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n");
   ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
   const Orn::String answer = OrnTest::HostCommandOutput(
       L"PATH='" + folder.NativePath() + L"':\"$PATH\" WINEDEBUG=-all '" + Orn::String(ORN_WINE_LOADER) + L"' '" +
@@ -85,9 +85,10 @@ TEST(MacVersionOnTheHost, ComesFromSwVers) {
 // A sw_vers that prints the names and then fails has not answered.
 TEST(MacVersionOnTheHost, ASwVersThatFailsIsNoAnswer) {
   OrnTest::HostTempFolder folder;
-  OrnTest::WriteFileBytes(folder.DosPath() + L"sw_vers",
-                          "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n"
-                          "exit 1\n");
+  OrnTest::WriteFileBytes(
+      folder.DosPath() + L"sw_vers",
+      "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n"
+      "exit 1\n");
   ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
   const Orn::String answer = OrnTest::HostCommandOutput(
       L"PATH='" + folder.NativePath() + L"':\"$PATH\" WINEDEBUG=-all '" + Orn::String(ORN_WINE_LOADER) + L"' '" +
@@ -116,8 +117,8 @@ TEST(MacVersionOnTheHost, TheShellsComplaintIsNoAnswer) {
 
 TEST(MacVersionOnTheHost, WithoutSwVersItIsNotAMac) {
   OrnTest::TempFolder workingFolder;
-  const OrnTest::ProcessResult result =
-      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AskMacVersion"), OrnTest::kHangGuardMs, workingFolder.Path());
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AskMacVersion"),
+                                                               OrnTest::kHangGuardMs, workingFolder.Path());
   EXPECT_EQ(result.output, "n/a\nn/a\nnot Mac");
 }
 

@@ -81,9 +81,10 @@ class WrapperTrees {
   void Make(const String& caseName, const std::optional<std::string>& wineskinPlist, bool launcher,
             const std::optional<std::string>& engineVersion) {
     const String app = FRoot.DosPath() + caseName + L"\\Vantrel.app\\";
-    for (const wchar_t* folder : {L"", L"Vantrel.app", L"Vantrel.app\\Wineskin.app", L"Vantrel.app\\Wineskin.app\\Contents",
-                                  L"Vantrel.app\\Contents", L"Vantrel.app\\Contents\\MacOS",
-                                  L"Vantrel.app\\Contents\\SharedSupport", L"Vantrel.app\\Contents\\SharedSupport\\wine"})
+    for (const wchar_t* folder :
+         {L"", L"Vantrel.app", L"Vantrel.app\\Wineskin.app", L"Vantrel.app\\Wineskin.app\\Contents",
+          L"Vantrel.app\\Contents", L"Vantrel.app\\Contents\\MacOS", L"Vantrel.app\\Contents\\SharedSupport",
+          L"Vantrel.app\\Contents\\SharedSupport\\wine"})
       ::CreateDirectoryW((FRoot.DosPath() + caseName + L"\\" + folder).c_str(), nullptr);
     if (wineskinPlist) OrnTest::WriteFileBytes(app + L"Wineskin.app\\Contents\\Info.plist", *wineskinPlist);
     if (launcher) OrnTest::WriteFileBytes(app + L"Contents\\MacOS\\WineskinLauncher", "#!/bin/sh\n");
@@ -130,7 +131,8 @@ const WineskinCase kCases[] = {
      L"true|{}Vantrel.app||wine-8.0.1"},
     {"NoWineskinPlist", std::nullopt, true, kVersion, kPrefix, L"false|{}Vantrel.app||"},
     {"NoWineskinLauncher", kPlist, false, kVersion, kPrefix, L"false|{}Vantrel.app||"},
-    {"PrefixEndsInDriveC", kPlist, true, kVersion, L"Vantrel.app/Contents/SharedSupport/prefix/drive_c", L"false|||"},
+    {"PrefixEndsInDriveC", kPlist, true, kVersion, L"Vantrel.app/Contents/SharedSupport/prefix/drive_c",
+     L"false|||"},
     {"PrefixUnset", kPlist, true, kVersion, nullptr, L"false|||"},
 };
 
@@ -168,10 +170,10 @@ TEST(WineskinInfoOnAMac, KeepsTheFirstAnswerUntilForgotten) {
   const String prefix = trees.Native(L"W") + kPrefix;
   const String versionFile = trees.Dos(L"W") + L"Vantrel.app\\Contents\\SharedSupport\\wine\\version";
   const String answer = L"true|" + trees.Native(L"W") + L"Vantrel.app|2.9.1|";
-  EXPECT_EQ(trees.AskOnMac({prefix, L"--delete=" + versionFile, prefix, L"--unset", L"--forget", prefix,
-                            L"--restart-unit", L"--unset"}),
-            answer + L"wine-8.0.1\n" + answer + L"wine-8.0.1\n" + answer + L"wine-8.0.1\n" + answer + L"\n" +
-                L"false|||");
+  EXPECT_EQ(
+      trees.AskOnMac({prefix, L"--delete=" + versionFile, prefix, L"--unset", L"--forget", prefix, L"--restart-unit",
+                      L"--unset"}),
+      answer + L"wine-8.0.1\n" + answer + L"wine-8.0.1\n" + answer + L"wine-8.0.1\n" + answer + L"\n" + L"false|||");
 }
 
 // A version source that cannot be read passes its error on; nothing is

@@ -68,15 +68,13 @@ TEST_P(AbsHomeFromScriptOutput, TakesOnlyOneLineThatIsAnAbsolutePath) {
   EXPECT_EQ(Orn::AbsHomeFromScriptOutput(GetParam().output), GetParam().home);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outputs, AbsHomeFromScriptOutput,
-    ::testing::Values(AnswerCase{"Home", L"/Users/ann\n", L"/Users/ann"},
-                      AnswerCase{"Blanks", L"  /home/b c \r\n\n", L"/home/b c"},
-                      AnswerCase{"Root", L"/\n", L"/"},
-                      AnswerCase{"Nothing", L"", L""},
-                      AnswerCase{"OneLineError", L"sh: 1: cd: can't cd to ~\n", L""},
-                      AnswerCase{"ErrorThenPath", L"sh: cd: no such folder\n/tmp\n", L""}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Outputs, AbsHomeFromScriptOutput,
+                         ::testing::Values(AnswerCase{"Home", L"/Users/ann\n", L"/Users/ann"},
+                                           AnswerCase{"Blanks", L"  /home/b c \r\n\n", L"/home/b c"},
+                                           AnswerCase{"Root", L"/\n", L"/"}, AnswerCase{"Nothing", L"", L""},
+                                           AnswerCase{"OneLineError", L"sh: 1: cd: can't cd to ~\n", L""},
+                                           AnswerCase{"ErrorThenPath", L"sh: cd: no such folder\n/tmp\n", L""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Prints the home the host names, or the error.
 ORN_TEST_CHILD(AskAbsHomePath) {
@@ -99,7 +97,8 @@ String HomeAnswerWith(const String& homeAssignment) {
 
 TEST(AbsHomePathOnTheHost, IsTheFolderHomeNames) {
   OrnTest::HostTempFolder folder;
-  EXPECT_EQ(HomeAnswerWith(L"HOME='" + folder.NativePath() + L"'"), folder.NativePath().substr(0, folder.NativePath().size() - 1));
+  EXPECT_EQ(HomeAnswerWith(L"HOME='" + folder.NativePath() + L"'"),
+            folder.NativePath().substr(0, folder.NativePath().size() - 1));
 }
 
 // Neither the shell's working folder (where "cd" with an empty HOME stays)

@@ -35,13 +35,12 @@ using Orn::String;
 using OrnTest::RaisedClassAndMessage;
 
 // The host's physical path of a native path.
-String Physical(const String& native) {
-  return OrnTest::HostCommandOutput(L"cd '" + native + L"' && pwd -P");
-}
+String Physical(const String& native) { return OrnTest::HostCommandOutput(L"cd '" + native + L"' && pwd -P"); }
 
 // Wine's own answer for a DOS path, from winepath in this prefix.
 String WinePathUnix(const String& dosPath) {
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(L"winepath.exe -u " + OrnTest::QuoteArgument(dosPath));
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(L"winepath.exe -u " + OrnTest::QuoteArgument(dosPath));
   String answer = Rtl::Utf8ToWide(result.output);
   while (!answer.empty() && (answer.back() == L'\n' || answer.back() == L'\r')) answer.pop_back();
   return answer;
@@ -66,10 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, NativeToDos,
                          ::testing::Values(PathCase{L"/tmp/x", L"Z:\\tmp\\x"},
                                            PathCase{L"/Applications/Vantrel.app/Contents/Info.plist",
                                                     L"Z:\\Applications\\Vantrel.app\\Contents\\Info.plist"},
-                                           PathCase{L"/", L"Z:\\"},
-                                           PathCase{L"a/b", L"a\\b"},
-                                           PathCase{L"C:\\x", L"C:\\x"},
-                                           PathCase{L"name", L"name"},
+                                           PathCase{L"/", L"Z:\\"}, PathCase{L"a/b", L"a\\b"},
+                                           PathCase{L"C:\\x", L"C:\\x"}, PathCase{L"name", L"name"},
                                            PathCase{L"", L""},
                                            PathCase{L"/with space/\"q\"", L"Z:\\with space\\\"q\""}));
 
@@ -91,12 +88,9 @@ TEST_P(DosToNativeOnDriveZ, TakesTheHostsRoot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, DosToNativeOnDriveZ,
-                         ::testing::Values(PathCase{L"Z:\\tmp\\a", L"/tmp/a"},
-                                           PathCase{L"\\tmp\\a", L"/tmp/a"},
-                                           PathCase{L"Z:/tmp/a", L"/tmp/a"},
-                                           PathCase{L"Z:\\", L"/"},
-                                           PathCase{L"\\", L"/"},
-                                           PathCase{L"Z:\\a b\\c\"d$e", L"/a b/c\"d$e"}));
+                         ::testing::Values(PathCase{L"Z:\\tmp\\a", L"/tmp/a"}, PathCase{L"\\tmp\\a", L"/tmp/a"},
+                                           PathCase{L"Z:/tmp/a", L"/tmp/a"}, PathCase{L"Z:\\", L"/"},
+                                           PathCase{L"\\", L"/"}, PathCase{L"Z:\\a b\\c\"d$e", L"/a b/c\"d$e"}));
 
 // The converted path of a file on drive Z is the file the host shell sees.
 TEST(DosToNativeOnTheHost, ShellReadsTheFileByItsConvertedPath) {
@@ -132,13 +126,14 @@ TEST_P(DosToNativeErrors, NamesThePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, DosToNativeErrors,
-    ::testing::Values(PathCase{L"C:", L"Exception: Internal Error: Expected dos path (C:) to be longer."},
-                      PathCase{L"C", L"Exception: Internal Error: Expected dos path (C) to be longer."},
-                      PathCase{L"CX\\a", L"Exception: Internal Error: Expected dos path (CX\\a) to be fully qualified."},
-                      PathCase{L"C:x\\y", L"Exception: Internal Error: Expected dos path (C:x\\y) to be fully qualified."},
-                      PathCase{L"tmp\\a", L"Exception: Internal Error: Expected dos path (tmp\\a) to be fully qualified."},
-                      // Only a backslash in front means drive Z.
-                      PathCase{L"/tmp/a", L"Exception: Internal Error: Expected dos path (/tmp/a) to be fully qualified."}));
+    ::testing::Values(
+        PathCase{L"C:", L"Exception: Internal Error: Expected dos path (C:) to be longer."},
+        PathCase{L"C", L"Exception: Internal Error: Expected dos path (C) to be longer."},
+        PathCase{L"CX\\a", L"Exception: Internal Error: Expected dos path (CX\\a) to be fully qualified."},
+        PathCase{L"C:x\\y", L"Exception: Internal Error: Expected dos path (C:x\\y) to be fully qualified."},
+        PathCase{L"tmp\\a", L"Exception: Internal Error: Expected dos path (tmp\\a) to be fully qualified."},
+        // Only a backslash in front means drive Z.
+        PathCase{L"/tmp/a", L"Exception: Internal Error: Expected dos path (/tmp/a) to be fully qualified."}));
 
 // Every drive but Z (the lower-case z included) is reached through the
 // prefix's drive links, resolved on the host; Wine's winepath answers with
@@ -147,7 +142,8 @@ TEST(DosToNativeOtherDrives, FollowTheDriveLinkAsWinepathDoes) {
   const String prefix = Rtl::EnvironmentVariable(L"WINEPREFIX");
   EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"C:\\windows", false), prefix + L"/drive_c/windows");
   EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"c:\\windows\\", false), prefix + L"/drive_c/windows/");
-  EXPECT_EQ(Physical(Orn::Wine_ConvertDosPathToNative(L"C:\\windows", false)), Physical(WinePathUnix(L"C:\\windows")));
+  EXPECT_EQ(Physical(Orn::Wine_ConvertDosPathToNative(L"C:\\windows", false)),
+            Physical(WinePathUnix(L"C:\\windows")));
   // z: is drive Z, the host's root, as winepath says.
   EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"z:\\tmp\\a", false), L"/tmp/a");
   EXPECT_EQ(WinePathUnix(L"z:\\tmp\\a"), L"/tmp/a");
@@ -181,7 +177,8 @@ TEST(DosToNativeOtherDrives, ARelativeTargetThatLooksLikeAnOptionIsAFolder) {
   ASSERT_TRUE(::CreateDirectoryW((folder.DosPath() + L"data").c_str(), nullptr));
   const String devices = Rtl::EnvironmentVariable(L"WINEPREFIX") + L"/dosdevices/";
   ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"ln -sfn '" + folder.NativePath() + L"data' '" + devices +
-                                                         L"-P-orn-tests' && ln -sfn -- -P-orn-tests '" + devices + L"n:'"),
+                                                          L"-P-orn-tests' && ln -sfn -- -P-orn-tests '" + devices +
+                                                          L"n:'"),
             0);
   struct RemoveLinks {
     String Folder, Devices;
@@ -203,7 +200,9 @@ TEST(DosToNativeOtherDrives, ADriveLinkedToAFolderWithNonAsciiLettersUnderTheCLo
   OrnTest::HostTempFolder folder;
   ASSERT_TRUE(::CreateDirectoryW((folder.DosPath() + L"Laufwerk \u00DC").c_str(), nullptr));
   const String link = OrnTest::SessionPrefixPath(L"locale") + L"/dosdevices/o:";
-  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"ln -sfn '" + folder.NativePath() + L"Laufwerk \u00DC' '" + link + L"'"), 0);
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(),
+                                    L"ln -sfn '" + folder.NativePath() + L"Laufwerk \u00DC' '" + link + L"'"),
+            0);
   struct RemoveLink {
     String Folder, Link;
     ~RemoveLink() { OrnTest::RunHostCommand(Folder, L"rm -f '" + Link + L"'"); }
@@ -220,12 +219,14 @@ TEST(DosToNativeOtherDrives, AMappedDriveIsItsHostFolder) {
   ASSERT_TRUE(::CreateDirectoryW((folder.DosPath() + L"data").c_str(), nullptr));
   const String prefix = Rtl::EnvironmentVariable(L"WINEPREFIX");
   const String link = prefix + L"/dosdevices/m:";
-  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"ln -sfn '" + folder.NativePath() + L"data' '" + link + L"'"), 0);
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"ln -sfn '" + folder.NativePath() + L"data' '" + link + L"'"),
+            0);
   struct RemoveLink {
     String Folder, Link;
     ~RemoveLink() { OrnTest::RunHostCommand(Folder, L"rm -f '" + Link + L"'"); }
   } removeLink{folder.DosPath(), link};
-  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"M:\\sub dir\\x.txt", false), folder.NativePath() + L"data/sub dir/x.txt");
+  EXPECT_EQ(Orn::Wine_ConvertDosPathToNative(L"M:\\sub dir\\x.txt", false),
+            folder.NativePath() + L"data/sub dir/x.txt");
   EXPECT_EQ(Physical(Orn::Wine_ConvertDosPathToNative(L"M:\\", false)), Physical(WinePathUnix(L"M:\\")));
 }
 
@@ -358,8 +359,8 @@ TEST(PathConversionOutsideWine, OnlyNativeToDosWorksWithoutTilde) {
   EXPECT_TRUE(lines[2].starts_with(
       assertion + L"Internal Error: Wine_ConvertDosPathToNative can only be used under WINE." + unit))
       << Rtl::WideToUtf8(lines[2]);
-  EXPECT_TRUE(lines[3].starts_with(assertion + L"Internal Error: Wine_ResolveSymLink can only be used under WINE." +
-                                   unit))
+  EXPECT_TRUE(
+      lines[3].starts_with(assertion + L"Internal Error: Wine_ResolveSymLink can only be used under WINE." + unit))
       << Rtl::WideToUtf8(lines[3]);
   EXPECT_TRUE(lines[4].starts_with(assertion + L"Assertion failure" + unit)) << Rtl::WideToUtf8(lines[4]);
 }

@@ -29,8 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, TrailingBackslash,
                                            BackslashCase{L"C:\\a\\", L"C:\\a\\", L"C:\\a"},
                                            BackslashCase{L"C:/a", L"C:/a\\", L"C:/a"},
                                            BackslashCase{L"C:/a/", L"C:/a/\\", L"C:/a/"},
-                                           BackslashCase{L"", L"\\", L""},
-                                           BackslashCase{L"\\", L"\\", L""},
+                                           BackslashCase{L"", L"\\", L""}, BackslashCase{L"\\", L"\\", L""},
                                            // Only one is removed.
                                            BackslashCase{L"C:\\a\\\\", L"C:\\a\\\\", L"C:\\a\\"}));
 
@@ -47,16 +46,13 @@ TEST_P(FileNameNoExt, DropsTheFolderAndTheLastExtension) {
   EXPECT_EQ(Orn::ExtractFileNameNoExt(GetParam().path), GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, FileNameNoExt,
-                         ::testing::Values(NameCase{L"C:\\dir\\Launcher.exe", L"Launcher"},
-                                           NameCase{L"C:\\dir\\a.tar.gz", L"a.tar"},
-                                           NameCase{L"C:\\dir\\.profile", L""},
-                                           NameCase{L"C:\\dir\\README", L"README"},
-                                           NameCase{L"C:Launcher.exe", L"Launcher"},
-                                           NameCase{L"C:\\dir.d\\name", L"name"},
-                                           NameCase{L"C:\\dir\\", L""},
-                                           NameCase{L"plain.txt", L"plain"},
-                                           // A slash is no separator here.
-                                           NameCase{L"C:\\dir\\a/b.txt", L"a/b"}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FileNameNoExt,
+    ::testing::Values(NameCase{L"C:\\dir\\Launcher.exe", L"Launcher"}, NameCase{L"C:\\dir\\a.tar.gz", L"a.tar"},
+                      NameCase{L"C:\\dir\\.profile", L""}, NameCase{L"C:\\dir\\README", L"README"},
+                      NameCase{L"C:Launcher.exe", L"Launcher"}, NameCase{L"C:\\dir.d\\name", L"name"},
+                      NameCase{L"C:\\dir\\", L""}, NameCase{L"plain.txt", L"plain"},
+                      // A slash is no separator here.
+                      NameCase{L"C:\\dir\\a/b.txt", L"a/b"}));
 
 }  // namespace

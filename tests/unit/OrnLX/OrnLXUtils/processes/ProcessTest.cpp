@@ -27,8 +27,8 @@ using Orn::String;
 using Orn::TOrnStringList;
 using OrnTest::ChildCommandLine;
 using OrnTest::CurrentFolder;
-using OrnTest::ScopedEnvironmentVariable;
 using OrnTest::HostTempFolder;
+using OrnTest::ScopedEnvironmentVariable;
 using OrnTest::TempFolder;
 using OrnTest::WaitForFile;
 
@@ -46,7 +46,8 @@ ORN_TEST_CHILD(EchoStdIn) {
   char buffer[65536];
   for (;;) {
     DWORD got = 0;
-    if (!::ReadFile(input, buffer, sizeof buffer, &got, nullptr)) return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : 3;
+    if (!::ReadFile(input, buffer, sizeof buffer, &got, nullptr))
+      return ::GetLastError() == ERROR_BROKEN_PIPE ? 0 : 3;
     if (got == 0) return 0;
     WriteStdOut(std::string_view(buffer, got));
   }
@@ -62,7 +63,8 @@ ORN_TEST_CHILD(PrintWorkingFolder) {
 ORN_TEST_CHILD(PrintEnvironment) {
   Rtl::UniqueEnvironmentStrings block(::GetEnvironmentStringsW());
   String text;
-  for (const wchar_t* entry = block.get(); entry && *entry; entry += std::wcslen(entry) + 1) text += String(entry) + L"\n";
+  for (const wchar_t* entry = block.get(); entry && *entry; entry += std::wcslen(entry) + 1)
+    text += String(entry) + L"\n";
   WriteStdOut(Rtl::WideToUtf8(text));
   return 0;
 }
@@ -178,8 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Accounts, SplitDomainUserCases,
                          ::testing::Values(AccountCase{L"CORP\\alice", L"CORP", L"alice"},
                                            AccountCase{L"alice", L"", L"alice"},
                                            AccountCase{L"A\\B\\c", L"A", L"B\\c"},
-                                           AccountCase{L"\\bob", L"", L"bob"},
-                                           AccountCase{L"", L"", L""}));
+                                           AccountCase{L"\\bob", L"", L"bob"}, AccountCase{L"", L"", L""}));
 
 // --- Standard input -------------------------------------------------------
 
@@ -203,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, LaunchProcessStdInput,
     ::testing::Values(StdInputCase{"Ascii", L"echo hello"},
                       StdInputCase{"LinesAndNonAscii", L"Gr\u00FC\u00DFe \u2713\r\nline 2\n\U0001F600"},
-                      StdInputCase{"OneCharacter", L"x"},
-                      StdInputCase{"OneMegabyte", String(512 * 1024, L'q')}),
+                      StdInputCase{"OneCharacter", L"x"}, StdInputCase{"OneMegabyte", String(512 * 1024, L'q')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Another thread may start a process that inherits handles at any moment.
@@ -331,16 +331,16 @@ TEST(LaunchProcessOptions, GivenEnvironmentReplacesTheCallersOne) {
 
 TEST(LaunchProcessOptions, NoEnvironmentInheritsTheCallersOne) {
   ScopedEnvironmentVariable parentOnly(L"ORN_TEST_PARENT_ONLY", L"inherited");
-  const std::vector<String> lines = Lines(LaunchCaptured(ChildCommandLine(L"PrintEnvironment"), L"", nullptr, L"").output);
+  const std::vector<String> lines =
+      Lines(LaunchCaptured(ChildCommandLine(L"PrintEnvironment"), L"", nullptr, L"").output);
   EXPECT_TRUE(Contains(lines, L"ORN_TEST_PARENT_ONLY=inherited"));
 }
 
 TEST(LaunchProcessOptions, MissingProgramRaisesTheSystemError) {
   TempFolder folder;
   STARTUPINFOW record = Orn::InitStartupInfo(SW_HIDE);
-  const OrnTest::Raised<Rtl::EOSError> raised([&] {
-    Orn::LaunchProcess(record, L"\"" + folder.Path() + L"missing.exe\"", L"", 0, L"", L"", nullptr, L"");
-  });
+  const OrnTest::Raised<Rtl::EOSError> raised(
+      [&] { Orn::LaunchProcess(record, L"\"" + folder.Path() + L"missing.exe\"", L"", 0, L"", L"", nullptr, L""); });
   EXPECT_EQ(raised.ErrorCode(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(raised.Message(), L"System Error.  Code: 2.\r\n" + Rtl::SysErrorMessage(ERROR_FILE_NOT_FOUND));
 }
@@ -360,9 +360,8 @@ TEST(LaunchProcessAsUser, FailureUnderWineCarriesNoErrorCode) {
 // --- Entry points ---------------------------------------------------------
 
 TEST(RunProcess, ReturnsAtOnceWithIdsOnlyWhileTheProcessRuns) {
-  const PROCESS_INFORMATION info =
-      Orn::RunProcess(ChildCommandLine(L"SleepMs", {L"60000"}), L"", SW_HIDE, NORMAL_PRIORITY_CLASS, L"", L"",
-                      nullptr, L"");
+  const PROCESS_INFORMATION info = Orn::RunProcess(ChildCommandLine(L"SleepMs", {L"60000"}), L"", SW_HIDE,
+                                                   NORMAL_PRIORITY_CLASS, L"", L"", nullptr, L"");
   EXPECT_EQ(info.hProcess, nullptr);
   EXPECT_EQ(info.hThread, nullptr);
   ASSERT_NE(info.dwProcessId, 0u);
@@ -393,10 +392,10 @@ TEST(RunProcessAndCheck, ZeroExitCodePasses) {
 TEST(RunProcessAndCheck, NonZeroExitCodeNamesCommandAndCode) {
   for (const int code : {2, -5}) {
     const String commandLine = ChildCommandLine(L"ExitWithCode", {std::to_wstring(code)});
-    const OrnTest::Raised<Orn::EExtraInfoException> raised([&] {
-      Orn::RunProcessAndCheck(commandLine, L"", SW_HIDE, NORMAL_PRIORITY_CLASS, L"", L"", nullptr, L"");
-    });
-    EXPECT_EQ(raised.Message(), L"Process \"" + commandLine + L"\" failed with exit code (" + std::to_wstring(code) + L")");
+    const OrnTest::Raised<Orn::EExtraInfoException> raised(
+        [&] { Orn::RunProcessAndCheck(commandLine, L"", SW_HIDE, NORMAL_PRIORITY_CLASS, L"", L"", nullptr, L""); });
+    EXPECT_EQ(raised.Message(),
+              L"Process \"" + commandLine + L"\" failed with exit code (" + std::to_wstring(code) + L")");
     EXPECT_EQ(raised.ExtraInfo(), commandLine);
   }
 }
@@ -438,8 +437,9 @@ TEST(AdoptStartedProcess, ARecordWithProcessHandleIsOwned) {
 
 TEST(RunProcessWaitHostShell, ShellScriptAnswersZeroWithoutWaiting) {
   HostTempFolder folder;
-  OrnTest::WriteFileBytes(folder.DosPath() + L"script.sh",
-                          Rtl::WideToUtf8(L"sleep 1\necho done > \"" + folder.NativePath() + L"marker.txt\"\nexit 3\n"));
+  OrnTest::WriteFileBytes(
+      folder.DosPath() + L"script.sh",
+      Rtl::WideToUtf8(L"sleep 1\necho done > \"" + folder.NativePath() + L"marker.txt\"\nexit 3\n"));
   for (const wchar_t* shell : {L"/bin/sh ", L"/bin/bash "}) {
     ::DeleteFileW((folder.DosPath() + L"marker.txt").c_str());
     EXPECT_EQ(Orn::RunProcessWait(shell + folder.NativePath() + L"script.sh", L"", SW_HIDE, NORMAL_PRIORITY_CLASS,

@@ -77,8 +77,7 @@ TEST_P(ScriptOutput, IsWhatTheScriptPrintedOnBothStreams) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, ScriptOutput,
-    ::testing::Values(OutputCase{"Echo", L"echo abc", L"abc\n"},
-                      OutputCase{"Nothing", L"true", L""},
+    ::testing::Values(OutputCase{"Echo", L"echo abc", L"abc\n"}, OutputCase{"Nothing", L"true", L""},
                       OutputCase{"StandardError", L"echo out\necho err 1>&2\necho end", L"out\nerr\nend\n"},
                       OutputCase{"CrLfLines", L"echo a\r\necho b\recho c\r\n", L"a\nb\nc\n"},
                       OutputCase{"Utf8", L"printf '%s\\n' '\u00E9\u4E2D'", L"\u00E9\u4E2D\n"},
@@ -92,7 +91,8 @@ TEST(ScriptFile, HasTheHeadTheCallersLinesAndTheMarkerInUtf8WithLfOnly) {
   const std::vector<String> lines = OrnTest::SplitLines(output);
   ASSERT_EQ(lines.size(), 7u) << Rtl::WideToUtf8(output);
   EXPECT_EQ(lines[0], L"#!" + Orn::GetShellPath());
-  EXPECT_TRUE(lines[1].starts_with(L"exec 1>\"") && lines[1].ends_with(L"/output.txt\"")) << Rtl::WideToUtf8(lines[1]);
+  EXPECT_TRUE(lines[1].starts_with(L"exec 1>\"") && lines[1].ends_with(L"/output.txt\""))
+      << Rtl::WideToUtf8(lines[1]);
   EXPECT_EQ(lines[2], L"exec 2>&1");
   EXPECT_EQ(lines[3], L"cat \"$0\"");
   EXPECT_EQ(lines[4], L"echo \u00E9");
@@ -210,7 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EarlyEndCase{"SyntaxError", L"echo before\nif then fi", L"2", L"before\n"},
                       EarlyEndCase{"UnclosedQuote", L"echo before\necho \"abc", L"2", L"before\n"},
                       EarlyEndCase{"Terminated", L"echo before\nkill -TERM $$\necho after", L"143", L"before\n"},
-                      EarlyEndCase{"OwnExitTrap", L"trap 'echo bye' EXIT\necho before\nexit 3", L"3", L"before\nbye\n"}),
+                      EarlyEndCase{"OwnExitTrap", L"trap 'echo bye' EXIT\necho before\nexit 3", L"3",
+                                   L"before\nbye\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- The progress display -----------------------------------------------------
@@ -283,8 +284,8 @@ class ScriptDying : public ::testing::TestWithParam<DyingCase> {
 // bash, the shell taken where it exists, ignores it.)
 TEST_P(ScriptDying, RaisesFailedToCompleteInsteadOfWaitingForever) {
   const ULONGLONG start = ::GetTickCount64();
-  const OrnTest::ProcessResult result =
-      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"RunDyingScript", {GetParam().script, L"display", Folder.NativePath()}));
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
+      OrnTest::ChildCommandLine(L"RunDyingScript", {GetParam().script, L"display", Folder.NativePath()}));
   EXPECT_EQ(result.exitCode, 0u);
   const std::string message = "Internal Error: The script \"Dying\" failed to complete within a timely manner.";
   if (GetParam().status)
@@ -300,10 +301,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DyingCase{"KilledItself", L"kill -KILL $$", "137"},
                       // As a sw_vers that kills the shell that ran it.
                       DyingCase{"KilledByItsCommand", L"sh -c 'kill -KILL $PPID'\necho after", "137"},
-                      DyingCase{"Exec", L"exec true", "0"},
-                      DyingCase{"Usr1", L"kill -USR1 $$", "138"},
-                      DyingCase{"Usr2", L"kill -USR2 $$", "140"},
-                      DyingCase{"Alarm", L"kill -ALRM $$", "142"},
+                      DyingCase{"Exec", L"exec true", "0"}, DyingCase{"Usr1", L"kill -USR1 $$", "138"},
+                      DyingCase{"Usr2", L"kill -USR2 $$", "140"}, DyingCase{"Alarm", L"kill -ALRM $$", "142"},
                       DyingCase{"Pipe", L"kill -PIPE $$", "141"},
                       DyingCase{"OwnExitTrap", L"trap 'echo bye' EXIT\nexit 3", "3"},
                       DyingCase{"OwnFolderGone", L"rm -rf \"$(dirname \"$0\")\"\necho after", nullptr}),
@@ -462,8 +461,9 @@ TEST_P(ScriptProgress, CancelsAScriptThatNeverEndsAndLeavesItsFolderToTheCleanUp
 TEST_P(ScriptProgress, ShowsTheCallersTextInstead) {
   Install(/*cancelAt=*/1);
   String output;
-  EXPECT_EQ(RaisedClassAndMessage([&] { Orn::Wine_RunScript(L"Forever", NeverEnding(), L"Asking the host", output); }),
-            L"EAbort: Operation aborted");
+  EXPECT_EQ(
+      RaisedClassAndMessage([&] { Orn::Wine_RunScript(L"Forever", NeverEnding(), L"Asking the host", output); }),
+      L"EAbort: Operation aborted");
   EXPECT_EQ(Shown(), std::vector<String>{L"Asking the host"});
 }
 
@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, ScriptProgress,
                          ::testing::Values(TDisplayRoute::ThreadDisplay, TDisplayRoute::DisplayFactory),
                          [](const auto& info) {
                            return std::string(info.param == TDisplayRoute::ThreadDisplay ? "ThreadDisplay"
-                                                                                          : "DisplayFactory");
+                                                                                         : "DisplayFactory");
                          });
 
 // Runs a script long enough for its indicator to show, then answers.
@@ -503,9 +503,20 @@ TEST(ScriptProgressInAChild, LeavesTheChildsOutputAlone) {
 // (A backslash cannot stand in a name of a DOS path; ShellQuote's own test
 // has it.)
 const String kNastyNames[] = {
-    L"sp ace", L"dq\"uote", L"dollar$HOME", L"$(touch pwned-a)", L"`touch pwned-b`", L"apo'strophe",
-    L"semi;touch pwned-c", L"amp&touch pwned-d", L"pipe|touch pwned-e", L"new\nline", L"\u00E9t\u00E9 \u4E2D",
-    L"${IFS}x", L"car\rriage", L"-P",
+    L"sp ace",
+    L"dq\"uote",
+    L"dollar$HOME",
+    L"$(touch pwned-a)",
+    L"`touch pwned-b`",
+    L"apo'strophe",
+    L"semi;touch pwned-c",
+    L"amp&touch pwned-d",
+    L"pipe|touch pwned-e",
+    L"new\nline",
+    L"\u00E9t\u00E9 \u4E2D",
+    L"${IFS}x",
+    L"car\rriage",
+    L"-P",
 };
 
 // Runs with the working folder set to the host folder, where an injected
@@ -560,7 +571,8 @@ TEST_F(OutsideValues, ResolveSymLinkTakesEachNameLiterally) {
   String command = L"true";
   for (std::size_t index = 0; index < std::size(kNastyNames); ++index) {
     const String target = L"target-" + std::to_wstring(index);
-    command += L" && mkdir " + target + L" && ln -s -- " + target + L" '" + EscapeApostrophes(kNastyNames[index]) + L"'";
+    command +=
+        L" && mkdir " + target + L" && ln -s -- " + target + L" '" + EscapeApostrophes(kNastyNames[index]) + L"'";
   }
   ASSERT_EQ(OrnTest::RunHostCommand(Folder.DosPath(), command), 0);
   const String physical = OrnTest::HostCommandOutput(L"cd " + Folder.NativePath() + L" && pwd -P");

@@ -66,9 +66,12 @@ class SelfTestAtStart : public ::testing::TestWithParam<StartCase> {};
 TEST_P(SelfTestAtStart, RunsOnlyUnderWineOffChromeOSWithoutTheMarker) {
   const StartCase& c = GetParam();
   OrnTest::RedirectedRegistry registry;
-  if (c.markerBefore) registry.WriteDword(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxTestedLXUtils", *c.markerBefore);
-  else registry.RemoveValue(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxTestedLXUtils");
-  if (c.isWineOverride) registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", c.isWineOverride);
+  if (c.markerBefore)
+    registry.WriteDword(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxTestedLXUtils", *c.markerBefore);
+  else
+    registry.RemoveValue(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxTestedLXUtils");
+  if (c.isWineOverride)
+    registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxIsWine", c.isWineOverride);
   const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
   OrnTest::ScopedEnvironmentVariable storage(L"ANDROID_STORAGE", c.chromeOS ? L"/storage" : nullptr);
   OrnTest::ScopedEnvironmentVariable root(L"ANDROID_ROOT", c.chromeOS ? L"/system" : nullptr);
@@ -102,9 +105,8 @@ TEST(SelfTestFailure, ShowsClassMessageAndTraceAndEndsWithZero) {
   OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", L"scripts-off-drive-z");
   OrnTest::TempFolder workingFolder;
 
-  const OrnTest::MessageBoxSeen seen =
-      OrnTest::RunAndAnswerMessageBox(OrnTest::ChildCommandLine(L"AfterStartup"), OrnTest::kHangGuardMs,
-                                      workingFolder.Path());
+  const OrnTest::MessageBoxSeen seen = OrnTest::RunAndAnswerMessageBox(OrnTest::ChildCommandLine(L"AfterStartup"),
+                                                                       OrnTest::kHangGuardMs, workingFolder.Path());
 
   ASSERT_TRUE(seen.exited);
   ASSERT_TRUE(seen.shown);

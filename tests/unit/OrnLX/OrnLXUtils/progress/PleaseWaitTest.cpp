@@ -19,9 +19,7 @@ class TConsoleOutput {
   TConsoleOutput() : FSavedOutput(::GetStdHandle(STD_OUTPUT_HANDLE)) {}
   TConsoleOutput(const TConsoleOutput&) = delete;
   TConsoleOutput& operator=(const TConsoleOutput&) = delete;
-  ~TConsoleOutput() {
-    ::SetStdHandle(STD_OUTPUT_HANDLE, FSavedOutput);
-  }
+  ~TConsoleOutput() { ::SetStdHandle(STD_OUTPUT_HANDLE, FSavedOutput); }
 
   void Open(const String& path, DWORD access) {
     FOutput.reset(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

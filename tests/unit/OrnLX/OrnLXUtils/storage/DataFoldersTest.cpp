@@ -72,7 +72,8 @@ TEST(LocalAppDataDir, AReentryMeanwhileGetsTheWindowsFolder) {
         Orn::GetLocalAppDataDir();
         ADD_FAILURE() << "no exception";
       } catch (const Rtl::Exception& e) {
-        EXPECT_TRUE(e.Message().starts_with(L"Internal Error: Temp Path is not on Z: drive")) << Rtl::WideToUtf8(e.Message());
+        EXPECT_TRUE(e.Message().starts_with(L"Internal Error: Temp Path is not on Z: drive"))
+            << Rtl::WideToUtf8(e.Message());
       }
     }
   }
@@ -105,7 +106,8 @@ TEST(LocalAppDataDir, OutsideWineIsTheShellsFolder) {
   OrnTest::TempFolder localAppData, documents;
   std::vector<String> commands =
       ShellFolders(WithoutTrailingBackslash(localAppData.Path()), WithoutTrailingBackslash(documents.Path()));
-  for (const wchar_t* question : {L"LocalAppData", L"WindowsLocalAppData", L"Documents"}) commands.push_back(question);
+  for (const wchar_t* question : {L"LocalAppData", L"WindowsLocalAppData", L"Documents"})
+    commands.push_back(question);
   const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild(commands, OrnTest::ChildHost::NotWine);
   EXPECT_EQ(answers.Texts, (std::vector<String>{L"done", L"done", WithoutTrailingBackslash(localAppData.Path()),
                                                 WithoutTrailingBackslash(localAppData.Path()),
@@ -135,8 +137,8 @@ TEST(LocalAppDataDir, WithoutTheShellsFolderFallsBackToTheProfileThenTheDocument
 TEST(DocumentsDir, UnderWineOffMacIsTheShellsFolder) {
   // This host has no sw_vers: not a Mac, so the shell's documents folder.
   OrnTest::TempFolder documents;
-  std::vector<String> commands = ShellFolders(WithoutTrailingBackslash(documents.Path()),
-                                              WithoutTrailingBackslash(documents.Path()));
+  std::vector<String> commands =
+      ShellFolders(WithoutTrailingBackslash(documents.Path()), WithoutTrailingBackslash(documents.Path()));
   commands.push_back(L"Documents");
   EXPECT_EQ(OrnTest::AskFolderChild(commands).Texts.back(), WithoutTrailingBackslash(documents.Path()));
 }

@@ -55,8 +55,9 @@ TEST(EventLogFile, IsNamedAfterTheTimeAndHoldsTheTextAsUtf16) {
 TEST(EventLogFile, EventsOfOneSecondTakeTheNextFreeNumber) {
   OrnTest::TempFolder folder;
   for (int i = 0; i < 3; ++i) Orn::WriteEventLogFileIn(folder.Path(), L"event", kTime);
-  EXPECT_EQ(LogNames(folder.Path()), (std::vector<String>{L"Log_20250520_142305_000.txt", L"Log_20250520_142305_001.txt",
-                                                          L"Log_20250520_142305_002.txt"}));
+  EXPECT_EQ(LogNames(folder.Path()),
+            (std::vector<String>{L"Log_20250520_142305_000.txt", L"Log_20250520_142305_001.txt",
+                                 L"Log_20250520_142305_002.txt"}));
   // A gap is filled first.
   ASSERT_TRUE(::DeleteFileW((folder / L"Log_20250520_142305_001.txt").c_str()));
   EXPECT_EQ(Orn::WriteEventLogFileIn(folder.Path(), L"event", kTime), folder / L"Log_20250520_142305_001.txt");
@@ -77,8 +78,8 @@ TEST(EventLogFile, ANameTakenBeforeTheCreateMovesOnToTheNextNumber) {
     }
   });
   const String written = Orn::WriteEventLogFileIn(folder.Path(), L"mine", kTime);
-  EXPECT_EQ(taken, (std::vector<String>{folder / L"Log_20250520_142305_000.txt",
-                                         folder / L"Log_20250520_142305_001.txt"}));
+  EXPECT_EQ(taken,
+            (std::vector<String>{folder / L"Log_20250520_142305_000.txt", folder / L"Log_20250520_142305_001.txt"}));
   EXPECT_EQ(written, folder / L"Log_20250520_142305_002.txt");
   EXPECT_EQ(Utf16Text(OrnTest::ReadFileBytes(written).substr(2)), L"mine\r\n");
   for (const String& name : taken) EXPECT_EQ(OrnTest::ReadFileBytes(name), "other writer");

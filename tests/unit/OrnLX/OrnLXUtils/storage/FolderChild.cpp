@@ -38,7 +38,8 @@ String LinkTo(const String& previous, const String& target) {
   const std::size_t slash = previous.rfind(L'\\');
   const String folder = previous.substr(0, slash + 1);
   const String name = OrnTest::ShellWord(previous.substr(slash + 1));
-  return OrnTest::RunHostCommand(folder, L"rm -f " + name + L" && ln -s " + OrnTest::ShellWord(target) + L" " + name) == 0
+  return OrnTest::RunHostCommand(folder,
+                                 L"rm -f " + name + L" && ln -s " + OrnTest::ShellWord(target) + L" " + name) == 0
              ? L"done"
              : L"ln failed";
 }
@@ -112,24 +113,29 @@ const Command kCommands[] = {
        const String value = a.substr(equals + 1);
        const LSTATUS result = ::RegSetKeyValueW(
            HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders",
-           a.substr(0, equals).c_str(), REG_SZ, value.c_str(), static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+           a.substr(0, equals).c_str(), REG_SZ, value.c_str(),
+           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
        if (result != ERROR_SUCCESS) Rtl::RaiseLastOSError(static_cast<DWORD>(result));
        return String(L"done");
      }},
-    {L"Native", [](const String& a, const String&) { return Orn::Wine_ConvertDosPathToNative(a, /*escapeQuotes=*/false); }},
+    {L"Native",
+     [](const String& a, const String&) { return Orn::Wine_ConvertDosPathToNative(a, /*escapeQuotes=*/false); }},
     {L"Home", [](const String&, const String&) { return Orn::GetExpandedHomeDir(); }},
     {L"RemoveNonEmptyDir", [](const String& a, const String&) { return Done([&] { Orn::RemoveNonEmptyDir(a); }); }},
     // It raises nothing out: what it raised inside tells.
     {L"RemoveFolderTree",
-     [](const String& a, const String&) { return RaisedInside([&] { Orn::RemoveFolderTree(a, /*allowUndo=*/false); }); }},
+     [](const String& a, const String&) {
+       return RaisedInside([&] { Orn::RemoveFolderTree(a, /*allowUndo=*/false); });
+     }},
     {L"EventLogDir", [](const String&, const String&) { return Orn::GetEventLogDir(); }},
     {L"LogError", [](const String& a, const String&) { return Done([&] { Orn::LogErrorEvent(a); }); }},
     // Every error raised meanwhile is logged in turn, as the exception report does.
     {L"LogErrorReportingRaises",
      [](const String& a, const String&) {
        String outcome;
-       const String raised = RaisedInside([&] { outcome = OrnTest::RaisedClassAndMessage([&] { Orn::LogErrorEvent(a); }); },
-                                          [](const Rtl::Exception& e) { Orn::LogErrorEvent(e.Message()); });
+       const String raised =
+           RaisedInside([&] { outcome = OrnTest::RaisedClassAndMessage([&] { Orn::LogErrorEvent(a); }); },
+                        [](const Rtl::Exception& e) { Orn::LogErrorEvent(e.Message()); });
        return (raised.empty() ? raised : raised + L"|") + outcome;
      }},
     {L"CountLogs",
@@ -196,8 +202,7 @@ std::vector<String> ParseAnswers(const String& output, std::size_t expected) {
 }
 
 void RedirectForChild(RedirectedRegistry& registry, ChildHost host) {
-  if (host == ChildHost::NotWine)
-    OverrideNotWine(registry);
+  if (host == ChildHost::NotWine) OverrideNotWine(registry);
 }
 
 }  // namespace

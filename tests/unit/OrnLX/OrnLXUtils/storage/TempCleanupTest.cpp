@@ -101,8 +101,9 @@ TEST_F(CleanupFixture, EmptyTempFoldersGoOneLevelPerRunButNeverThroughALink) {
 // become a link stays, and so does what it points at.
 TEST_F(CleanupFixture, AnIssuedNameThatIsALinkLeavesItsTargetAlone) {
   MakeFile(Data / L"letter.txt", 0);
-  const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild(
-      {L"SetDataDir:" + Data.Path(), L"MakeTemp:.txt", L"LinkPreviousTo:../../../../letter.txt", L"CleanupTempFiles"});
+  const OrnTest::FolderChildAnswers answers =
+      OrnTest::AskFolderChild({L"SetDataDir:" + Data.Path(), L"MakeTemp:.txt",
+                               L"LinkPreviousTo:../../../../letter.txt", L"CleanupTempFiles"});
   EXPECT_EQ(answers.Texts[2], L"done");
   EXPECT_EQ(answers.Texts[3], L"done");
   EXPECT_EQ(OrnTest::ReadFileBytes(Data / L"letter.txt"), "x");
@@ -116,7 +117,8 @@ TEST(TempSweeps, LeaveTheHostsTemporaryFolderAlone) {
   MakeFile(host.DosPath() + L"someone-elses.txt", 48);
   MakeFolders(host.DosPath() + L"someone-elses-folder");
 
-  const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild({L"Temp", L"CleanupTempFiles", L"CleanupTempFolders"});
+  const OrnTest::FolderChildAnswers answers =
+      OrnTest::AskFolderChild({L"Temp", L"CleanupTempFiles", L"CleanupTempFolders"});
   EXPECT_EQ(answers.Texts, (std::vector<String>{host.DosPath(), L"done", L"done"}));
   EXPECT_TRUE(OrnTest::Exists(host.DosPath() + L"someone-elses.txt"));
   EXPECT_TRUE(OrnTest::Exists(host.DosPath() + L"someone-elses-folder"));

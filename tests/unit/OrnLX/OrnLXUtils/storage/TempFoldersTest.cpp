@@ -55,8 +55,8 @@ TEST(TempDir, UnderWineBeforeTheDataFolderIsTheHostsTemporaryFolder) {
 
 TEST(TempDir, UnderWineWithTheDataFolderLiesInIt) {
   OrnTest::TempFolder data;
-  const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild(
-      {L"SetDataDir:" + data.Path(), L"Temp", L"ProcessTemp", L"PreviousIsFolder", L"Pid"});
+  const OrnTest::FolderChildAnswers answers =
+      OrnTest::AskFolderChild({L"SetDataDir:" + data.Path(), L"Temp", L"ProcessTemp", L"PreviousIsFolder", L"Pid"});
   const String temp = data / L"Ornivox\\OrnTests\\Temp\\";
   EXPECT_EQ(answers.Texts[1], temp);
   // The folder's path names the program: the per-process folders need no second name.
@@ -119,12 +119,11 @@ TEST_P(UniqueNameSearch, GivesUpAfterTheTriesItsTimeAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Times, UniqueNameSearch,
-    ::testing::Values(GiveUpCase{"ThreeTimesTheLimitPassed", [](int) -> DWORD { return 301; }, 501},
-                      GiveUpCase{"TheLimitPassed", [](int) -> DWORD { return 300; }, 1001},
-                      GiveUpCase{"TheLimitPassedLate", [](int tries) -> DWORD { return tries < 1500 ? 100 : 101; },
-                                 1500},
-                      GiveUpCase{"ThreeTimesTheLimitPassedLate",
-                                 [](int tries) -> DWORD { return tries < 700 ? 100 : 301; }, 700}),
+    ::testing::Values(
+        GiveUpCase{"ThreeTimesTheLimitPassed", [](int) -> DWORD { return 301; }, 501},
+        GiveUpCase{"TheLimitPassed", [](int) -> DWORD { return 300; }, 1001},
+        GiveUpCase{"TheLimitPassedLate", [](int tries) -> DWORD { return tries < 1500 ? 100 : 101; }, 1500},
+        GiveUpCase{"ThreeTimesTheLimitPassedLate", [](int tries) -> DWORD { return tries < 700 ? 100 : 301; }, 700}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UniqueTempFileName, AFreeNameEndsTheSearchInAFolderMadeForIt) {
@@ -143,9 +142,9 @@ TEST(UniqueTempFileName, AFailedSearchMovesToASubFolderAndThenRaises) {
   // Every name of both searches leads to a file that exists: the first
   // search's to the base, the second's (one level deeper) to the per-process
   // folder. Each gives up after 2500 ms.
-  const OrnTest::FolderChildAnswers answers = OrnTest::AskFolderChild(
-      {L"ProcessTemp", L"Touch:taken", L"Touch:..\\taken", L"MakeTemp:\\..\\..\\taken", L"ProcessTemp",
-       L"Unique:.sh"});
+  const OrnTest::FolderChildAnswers answers =
+      OrnTest::AskFolderChild({L"ProcessTemp", L"Touch:taken", L"Touch:..\\taken", L"MakeTemp:\\..\\..\\taken",
+                               L"ProcessTemp", L"Unique:.sh"});
   ASSERT_EQ(answers.Texts[1], L"done");
   ASSERT_EQ(answers.Texts[2], L"done");
   const String perProcess = answers.Texts[0];
