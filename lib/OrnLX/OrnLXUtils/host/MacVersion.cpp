@@ -25,9 +25,10 @@ String GetMacVersionString() {
     String output;
     // Only sw_vers' own answer counts: a shell's complaint about a missing
     // command quotes the script's path, which may hold any word, and a
-    // sw_vers that failed has not answered.
-    Wine_RunScript(L"GetMacVersion", L"orn_answer=$(sw_vers 2>/dev/null) && printf '%s\n' \"$orn_answer\"", String(),
-                   output);
+    // sw_vers that failed has not answered. The subshell becomes sw_vers
+    // (exec): one process start, as for the bare command.
+    Wine_RunScript(L"GetMacVersion", L"orn_answer=$(exec sw_vers 2>/dev/null) && printf '%s\n' \"$orn_answer\"",
+                   String(), output);
     text = MacVersionFromSwVers(output);
   }
   gMacVersion = text;

@@ -138,27 +138,29 @@ String QuotedArgument(const String& argument) {
 
 // The shell that Wine starts holds the connection as its standard output.
 // It runs the script as its child in the foreground, with the script's
-// ordinary signals; the child tells its process id on a copy of the
-// connection, which it closes before it becomes the script's shell, so that
-// nothing the script leaves running holds the connection. Once the child is
+// ordinary signals: the script's own shell, which tells its process id on a
+// copy of the connection and closes that copy before it reads the script,
+// so that nothing the script leaves running holds the connection. That
+// shell reads the script with ".", its $0 the script file as if it had been
+// started on it: one shell start per script, not two. Once the child is
 // gone the supervisor writes the marker of an early end, "exit <status>",
 // unless the script wrote its own, then the status on the connection.
 // The child's output is appended: the script truncates output.txt itself,
 // and a line that the supervisor adds about the child's end (sh says
 // "Terminated") must not overwrite what the script wrote.
 // Positional: $0 the script's shell, $1 the script file, $2 output.txt,
-// $3 final.txt, $4 the supervisor's own shell.
+// $3 final.txt.
 constexpr const wchar_t* kSupervisor =
-    L"\"$4\" -c 'echo \"pid $$\" >&3; exec \"$0\" \"$1\" 3>&-' \"$0\" \"$1\" 3>&1 </dev/null >>\"$2\" 2>&1; "
+    L"\"$0\" -c 'echo \"pid $$\" >&3; exec 3>&-; . \"$0\"' \"$1\" 3>&1 </dev/null >>\"$2\" 2>&1; "
     L"orn_status=$?; "
     L"if [ ! -e \"$3\" ]; then { echo \"exit $orn_status\" >\"$3.part\" && mv -f \"$3.part\" \"$3\"; } 2>/dev/null; "
     L"fi; "
     L"echo \"exit $orn_status\"";
 
-// The supervisor and the step that tells the script's process id run in
-// /bin/sh where it exists: bash starts several times slower than a plain sh
-// (measured: about 30 ms against 3 per start on a loaded Linux host), and
-// the script itself still runs in GetShellPath's shell.
+// The supervisor runs in /bin/sh where it exists: bash starts several times
+// slower than a plain sh (measured: about 30 ms against 3 per start on a
+// loaded Linux host), and the script itself still runs in GetShellPath's
+// shell.
 String SupervisorShellPath() {
   static const String shell =
       FileExistsLong(L"Z:\\bin\\sh", /*followLink=*/true) ? String(L"/bin/sh") : GetShellPath();
@@ -169,7 +171,7 @@ String SupervisedCommandLine(const String& scriptFile, const String& outputFile,
   const String supervisor = SupervisorShellPath();
   return supervisor + L" -c " + QuotedArgument(kSupervisor) + L" " + QuotedArgument(GetShellPath()) + L" " +
          QuotedArgument(NativeOf(scriptFile)) + L" " + QuotedArgument(NativeOf(outputFile)) + L" " +
-         QuotedArgument(NativeOf(finalFile)) + L" " + QuotedArgument(supervisor);
+         QuotedArgument(NativeOf(finalFile));
 }
 
 // A script that has not ended by then is given up where no display can
@@ -218,7 +220,9 @@ void EndScript(TScriptLifeline* lifeline) noexcept {
 // gAbandonAfterMs is ended and false answered.
 bool WaitForScript(DWORD start, TScriptLifeline* lifeline, const String& name, const String& progressText,
                    const String& finalFile, const String& outputFile) {
-  ::Sleep(1);
+  // The connection wakes the wait as soon as the shell writes or ends; only
+  // the files' poll gives the shell a moment first.
+  if (!lifeline) ::Sleep(1);
   const bool cancellable = CancellableDisplayInstalled();
   IFlashPtr progress;
   try {

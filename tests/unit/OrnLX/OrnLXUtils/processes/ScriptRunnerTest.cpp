@@ -81,7 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                       OutputCase{"StandardError", L"echo out\necho err 1>&2\necho end", L"out\nerr\nend\n"},
                       OutputCase{"CrLfLines", L"echo a\r\necho b\recho c\r\n", L"a\nb\nc\n"},
                       OutputCase{"Utf8", L"printf '%s\\n' '\u00E9\u4E2D'", L"\u00E9\u4E2D\n"},
-                      OutputCase{"FailingCommandGoesOn", L"false\necho after", L"after\n"}),
+                      OutputCase{"FailingCommandGoesOn", L"false\necho after", L"after\n"},
+                      // As if the shell had been started on the script file.
+                      OutputCase{"ZeroIsTheScriptFile",
+                                 L"case \"$0\" in /*/script.sh) echo file ;; *) echo \"$0\" ;; esac", L"file\n"},
+                      OutputCase{"NoArguments", L"echo \"$#\"", L"0\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The script prints its own file: the layout the shell was given.
