@@ -11,6 +11,8 @@
 #include "runtime/errors/Exceptions.h"
 #include "runtime/system/Resources.h"
 #include "runtime/text/Format.h"
+#include "runtime/win32/Unique.h"
+#include "runtime/win32/WinApi.h"
 
 namespace Launcher {
 
@@ -43,11 +45,19 @@ Rtl::String StartablePath(const Rtl::String& productPath) {
   throw Rtl::Exception(Rtl::Format(Rtl::LoadResString(IDS_PRODUCT_PATH_TOO_LONG), {productPath}));
 }
 
+// How long the launcher holds back its own end for a product that does not
+// come to wait for input.
+constexpr DWORD kProductReadyWaitMs = 5000;
+
 // Starts the product (a startable path) in its own folder with the
-// launcher's environment, and leaves it running.
+// launcher's environment, and leaves it running. The launcher's end (the
+// units' clean-ups, a host script among them) waits until the product is
+// ready for input: run during its start, it slowed that start by a tenth.
 void StartProduct(const Rtl::String& startable) {
-  Orn::RunProcess(L"\"" + startable + L"\"", ProductFolder(startable), SW_SHOWNORMAL, NORMAL_PRIORITY_CLASS,
-                  /*userAccount=*/L"", /*password=*/L"", /*environment=*/nullptr, /*stdInputText=*/L"");
+  const Rtl::UniqueProcessInfo product =
+      Orn::StartProcess(L"\"" + startable + L"\"", ProductFolder(startable), SW_SHOWNORMAL, NORMAL_PRIORITY_CLASS,
+                        /*userAccount=*/L"", /*password=*/L"", /*environment=*/nullptr, /*stdInputText=*/L"");
+  ::WaitForInputIdle(product.Process.get(), kProductReadyWaitMs);
 }
 
 // The DOS path of the Info.plist of the wrapper around the prefix; empty

@@ -70,10 +70,11 @@ Rtl::String LauncherFixture::InstallProductBytes(const Rtl::String& folder, std:
   if (productPath.back() != L'\\') productPath += L'\\';
   productPath += L"Vantrel.exe";
   FFilesMade.push_back(productPath);
-  FFilesMade.push_back(ProductRecordPath(productPath));
   // Else the wait for this start's record would end at once on that one.
-  if (!::DeleteFileW(ProductRecordPath(productPath).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
-    Rtl::RaiseLastOSError();
+  for (const Rtl::String& left : {ProductRecordPath(productPath), ProductReadyPath(productPath)}) {
+    FFilesMade.push_back(left);
+    if (!::DeleteFileW(left.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) Rtl::RaiseLastOSError();
+  }
   WriteFileBytes(productPath, bytes);
   return productPath;
 }
@@ -84,6 +85,10 @@ Rtl::String LauncherFixture::InstallTestProduct(const Rtl::String& folder) {
 
 Rtl::String LauncherFixture::ProductRecordPath(const Rtl::String& productPath) {
   return productPath.substr(0, productPath.rfind(L'.')) + L".record.txt";
+}
+
+Rtl::String LauncherFixture::ProductReadyPath(const Rtl::String& productPath) {
+  return productPath.substr(0, productPath.rfind(L'.')) + L".ready.txt";
 }
 
 void LauncherFixture::SetInstallPath(const std::optional<Rtl::String>& installPath, REGSAM view) {

@@ -46,6 +46,9 @@ class LauncherFixture : public ::testing::Test {
   // The record the test product writes next to itself when it starts: its
   // command line, working folder and ORN_PRODUCT_TAG, one a line.
   static Rtl::String ProductRecordPath(const Rtl::String& productPath);
+  // The mark the test product writes once it is ready for input (with
+  // ORN_PRODUCT_READY_MS set).
+  static Rtl::String ProductReadyPath(const Rtl::String& productPath);
 
   static Rtl::String LauncherPath();
   static Rtl::String TestProductPath();

@@ -74,5 +74,47 @@ TEST_F(LauncherProductStartFailure, ProductThatCannotStartShowsTheSystemError) {
   EXPECT_EQ(seen.exitCode, 1u);
 }
 
+// The launcher's own end (its clean-ups run a host script) waits for the
+// product to be ready for input, so that it does not slow the product's
+// start; a product that never asks for input holds it back for a while only.
+class LauncherProductReady : public LauncherFixture {
+ protected:
+  Rtl::String InstallSlowProduct() {
+    const Rtl::String productPath = InstallTestProduct(L"C:\\Program Files\\Ornivox\\Vantrel");
+    SetInstallPath(Rtl::String(L"C:\\Program Files\\Ornivox\\Vantrel"));
+    return productPath;
+  }
+};
+
+TEST_F(LauncherProductReady, TheLauncherEndsOnlyOnceTheProductWaitsForInput) {
+  const Rtl::String productPath = InstallSlowProduct();
+  ScopedEnvironmentVariable start(L"ORN_PRODUCT_START_MS", L"1500");
+  ScopedEnvironmentVariable ready(L"ORN_PRODUCT_READY_MS", L"300");
+
+  const MessageBoxSeen seen = RunLauncher();
+
+  ASSERT_TRUE(seen.exited);
+  EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
+  EXPECT_EQ(seen.exitCode, 0u);
+  EXPECT_TRUE(Exists(ProductReadyPath(productPath))) << "the launcher ended while the product was still starting";
+  EXPECT_TRUE(WaitForFile(ProductRecordPath(productPath)));
+}
+
+TEST_F(LauncherProductReady, AProductThatNeverAsksForInputHoldsTheLauncherBackFiveSeconds) {
+  const Rtl::String productPath = InstallSlowProduct();
+  ScopedEnvironmentVariable start(L"ORN_PRODUCT_START_MS", L"9000");
+  const ULONGLONG before = ::GetTickCount64();
+
+  const MessageBoxSeen seen = RunLauncher();
+
+  const ULONGLONG launcherMs = ::GetTickCount64() - before;
+  ASSERT_TRUE(seen.exited);
+  EXPECT_EQ(seen.exitCode, 0u);
+  EXPECT_GE(launcherMs, 5000u);
+  EXPECT_FALSE(Exists(ProductRecordPath(productPath))) << "the launcher waited for the product's end";
+  // The product ends within the test.
+  EXPECT_TRUE(WaitForFile(ProductRecordPath(productPath)));
+}
+
 }  // namespace
 }  // namespace OrnTest
