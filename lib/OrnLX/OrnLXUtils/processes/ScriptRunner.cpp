@@ -46,6 +46,9 @@ namespace {
 constexpr const wchar_t* kCaption = L"Ornivox Error";
 constexpr DWORD kProgressAfterMs = 275;
 constexpr DWORD kPollMs = 10;
+// Before a progress indicator could show, the marker is looked for every
+// millisecond: most scripts end within a few.
+constexpr DWORD kQuickPollMs = 1;
 
 // Plain flags: scripts run from the main thread.
 bool gShellTested = false;
@@ -183,6 +186,19 @@ bool ScriptEnded(const String& finalFile, const String& outputFile) {
   return FileExistsLong(finalFile, /*followLink=*/true) && FileExistsLong(outputFile, /*followLink=*/true);
 }
 
+String ReadIfExists(const String& path, const Rtl::TEncoding* encoding) {
+  String text;
+  if (FileExistsLong(path, /*followLink=*/true)) ReadTextFile(path, encoding, text);
+  return text;
+}
+
+// The script's own last line has run: its answer is complete and its shell
+// has nothing left to do but end. The connection's end comes a few
+// milliseconds later, once that shell and its supervisor have gone.
+bool MarkerWritten(const String& finalFile) {
+  return Rtl::Trim(ReadIfExists(finalFile, Rtl::TEncoding::UTF8())) == L"abc";
+}
+
 // The script's process id, as its shell told it on the connection; 0 while
 // it has not.
 unsigned long ScriptProcessId(const TScriptLifeline& lifeline) {
@@ -214,10 +230,11 @@ void EndScript(TScriptLifeline* lifeline) noexcept {
   }
 }
 
-// Waits for the shell's end, seen on the connection (or, where there is
-// none, for the script's files). A cancel passes on, after the script is
-// ended where it can be; where no display can show the cancel, a script still running after
-// gAbandonAfterMs is ended and false answered.
+// Waits for the script's marker or the shell's end, seen on the connection
+// (or, where there is none, for the script's files). A cancel passes on,
+// after the script is ended where it can be; where no display can show the
+// cancel, a script still running after gAbandonAfterMs is ended and false
+// answered.
 bool WaitForScript(DWORD start, TScriptLifeline* lifeline, const String& name, const String& progressText,
                    const String& finalFile, const String& outputFile) {
   // The connection wakes the wait as soon as the shell writes or ends; only
@@ -226,9 +243,9 @@ bool WaitForScript(DWORD start, TScriptLifeline* lifeline, const String& name, c
   const bool cancellable = CancellableDisplayInstalled();
   IFlashPtr progress;
   try {
-    while (lifeline ? !lifeline->Ended() : !ScriptEnded(finalFile, outputFile)) {
+    while (lifeline ? !lifeline->Ended() && !MarkerWritten(finalFile) : !ScriptEnded(finalFile, outputFile)) {
       if (lifeline)
-        lifeline->WaitForEnd(kPollMs);
+        lifeline->WaitForEnd(TicksSince(start) < kProgressAfterMs ? kQuickPollMs : kPollMs);
       else
         ::Sleep(kPollMs);
       if (!cancellable && TicksSince(start) > gAbandonAfterMs) {
@@ -254,19 +271,28 @@ bool WaitForScript(DWORD start, TScriptLifeline* lifeline, const String& name, c
   return true;
 }
 
-// Deletes the script's files and folder, ignoring failures.
+// How long the supervisor is given to go once the script's marker is seen.
+constexpr DWORD kSupervisorEndMs = 5000;
+
+// Deletes the script's files and folder, ignoring failures. A wait that
+// ended on the script's marker may meet the supervisor still at work: one
+// that looks for the marker just after its deletion writes its own into the
+// folder, and Wine then leaves the folder in place though the removal was
+// answered with success. A folder still there is emptied of that marker
+// once the supervisor has gone; anything else the script left is for the
+// clean-up of temporary folders.
 void RemoveScriptFolder(const String& folder, const String& scriptFile, const String& outputFile,
-                        const String& finalFile) {
+                        const String& finalFile, TScriptLifeline* lifeline) {
   DeleteFileLong(scriptFile);
   DeleteFileLong(outputFile);
   DeleteFileLong(finalFile);
   RemoveDirLong(folder);
-}
-
-String ReadIfExists(const String& path, const Rtl::TEncoding* encoding) {
-  String text;
-  if (FileExistsLong(path, /*followLink=*/true)) ReadTextFile(path, encoding, text);
-  return text;
+  if (!lifeline || !DirectoryExistsLong(folder, /*followLink=*/false)) return;
+  const DWORD start = ::GetTickCount();
+  while (!lifeline->Ended() && TicksSince(start) < kSupervisorEndMs) lifeline->WaitForEnd(kPollMs);
+  DeleteFileLong(finalFile + L".part");
+  DeleteFileLong(finalFile);
+  RemoveDirLong(folder);
 }
 
 // The exit status of an early end: what the supervising shell said on the
@@ -289,7 +315,7 @@ String EarlyExitStatus(const TScriptLifeline* lifeline, const String& finalFile)
 }
 
 bool ScriptCompleted(const String& finalFile, const String& outputFile) {
-  return ScriptEnded(finalFile, outputFile) && Rtl::Trim(ReadIfExists(finalFile, Rtl::TEncoding::UTF8())) == L"abc";
+  return ScriptEnded(finalFile, outputFile) && MarkerWritten(finalFile);
 }
 
 [[noreturn]] void RaiseUnfinished(const String& name, const String& script, const String& commandLine,
@@ -352,7 +378,7 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
   output.clear();
   ReadTextFile(outputFile, Rtl::TEncoding::UTF8(), output);
 
-  RemoveScriptFolder(folder, scriptFile, outputFile, finalFile);
+  RemoveScriptFolder(folder, scriptFile, outputFile, finalFile, lifeline.get());
 }
 
 TScopedScriptDeadlineForTesting::TScopedScriptDeadlineForTesting(unsigned long ms) noexcept

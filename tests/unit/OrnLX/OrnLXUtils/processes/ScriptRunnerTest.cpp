@@ -145,6 +145,44 @@ TEST(ScriptFolder, IsNamedAfterTheScriptAndGoneAfterSuccess) {
   EXPECT_NE(first, second);
 }
 
+// The answer comes once the script's last line has run, not once its shell
+// has gone: an exit trap still running has not finished, and the script's
+// folder is gone all the same, also once the trap and the supervising shell
+// have ended.
+TEST(ScriptAnswer, ComesWithTheLastLineNotWithTheShellsEnd) {
+  const OrnTest::HostTempFolder folder;
+  const OrnTest::ScopedEnvironmentVariable tmpDir(L"TMPDIR", folder.NativePath().c_str());
+  const String late = folder / L"late.txt";
+
+  const String scriptFolder = Rtl::Trim(RunScript(
+      L"Lingering", L"trap 'sleep 3; echo late > \"" + folder.NativePath() + L"late.txt\"' EXIT\ndirname \"$0\""));
+
+  EXPECT_FALSE(OrnTest::Exists(late)) << "the answer waited for the shell's end";
+  const String dos = Orn::Wine_ConvertNativePathToDos(scriptFolder);
+  EXPECT_TRUE(Orn::StartsText(dos, folder.DosPath())) << Rtl::WideToUtf8(dos);
+  EXPECT_FALSE(OrnTest::Exists(dos)) << Rtl::WideToUtf8(dos);
+  ASSERT_TRUE(OrnTest::WaitForFile(late));
+  EXPECT_FALSE(OrnTest::Exists(dos)) << Rtl::WideToUtf8(dos);
+}
+
+// A shell still at work after the answer keeps its folder from going at
+// first (the file it holds there stands for that); its supervisor then finds
+// the marker deleted and writes its own. The runner waits for the
+// supervisor's end and removes the folder after all.
+TEST(ScriptAnswer, TheFolderGoesAlsoWhenTheSupervisorWritesItsMarkerLate) {
+  const OrnTest::HostTempFolder folder;
+  const OrnTest::ScopedEnvironmentVariable tmpDir(L"TMPDIR", folder.NativePath().c_str());
+
+  const String scriptFolder =
+      Rtl::Trim(RunScript(L"Late",
+                          L"orn_folder=${0%/*}\necho held > \"$orn_folder/held.txt\"\n"
+                          L"trap 'sleep 1; rm -f \"$orn_folder/held.txt\"' EXIT\necho \"$orn_folder\""));
+
+  const String dos = Orn::Wine_ConvertNativePathToDos(scriptFolder);
+  EXPECT_TRUE(Orn::StartsText(dos, folder.DosPath())) << Rtl::WideToUtf8(dos);
+  EXPECT_FALSE(OrnTest::Exists(dos)) << Rtl::WideToUtf8(dos);
+}
+
 // Runs the script given (args: script, temporary folder) and prints its
 // output, or what was raised.
 ORN_TEST_CHILD(RunScriptForOutput) {
