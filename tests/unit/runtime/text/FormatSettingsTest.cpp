@@ -42,9 +42,10 @@ INSTANTIATE_TEST_SUITE_P(Locales, FormatSettingsFromLocale,
                              LocaleCase{"EnglishUS",
                                         MAKELCID(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), SORT_DEFAULT),
                                         L"M/d/yyyy", L'/', L':', L"h:mm:ss AMPM", L"AM", L"PM"},
-                             // The dots become the placeholder; a 24-hour clock has no AMPM.
+                             // Wine 8's German "d.M.yyyy": the dots become the placeholder; a
+                             // 24-hour clock has no AMPM.
                              LocaleCase{"German", MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT),
-                                        L"dd/MM/yyyy", L'.', L':', L"hh:mm:ss", L"AM", L"PM"},
+                                        L"d/M/yyyy", L'.', L':', L"hh:mm:ss", L"AM", L"PM"},
                              // A locale the system does not know: the class library's defaults.
                              LocaleCase{"Unknown", 0x7C7C, L"M/d/yyyy", L'/', L':', L"h:mm:ss AMPM", L"AM", L"PM"}));
 
