@@ -30,50 +30,51 @@ TEST(TemporaryFileNames, OnlyTheExactNamingCounts) {
   EXPECT_TRUE(Launcher::IsTemporaryFileNameOf(Launcher::TemporaryFileName(L"Info.plist", 999), L"Info.plist"));
 }
 
+// A file's own file, one of its leftovers, and the removal with what it must
+// always do: take the leftover and keep the file.
+class RemoveLeftoverTemporaryFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    OrnTest::WriteFileBytes(Path, "plist");
+    OrnTest::WriteFileBytes(Leftover, "killed");
+  }
+
+  void RemoveLeftovers() {
+    Launcher::RemoveLeftoverTemporaryFiles(Path);
+    EXPECT_FALSE(OrnTest::Exists(Leftover));
+    EXPECT_EQ(OrnTest::ReadFileBytes(Path), "plist");
+  }
+
+  OrnTest::HostTempFolder Folder;
+  const String Path = Folder / L"Info.plist";
+  const String Leftover = Path + L".~0000ABCD001.tmp";
+};
+
 // A save still running holds its temporary file open: it is no leftover.
-TEST(RemoveLeftoverTemporaryFiles, LeavesTheFileOfASaveStillRunning) {
-  OrnTest::TempFolder folder;
-  const String path = folder / L"Info.plist";
-  OrnTest::WriteFileBytes(path, "plist");
-  const String running = path + L".~0000ABCD000.tmp";
-  const String leftover = path + L".~0000ABCD001.tmp";
+TEST_F(RemoveLeftoverTemporaryFiles, LeavesTheFileOfASaveStillRunning) {
+  const String running = Path + L".~0000ABCD000.tmp";
   OrnTest::WriteFileBytes(running, "being written");
-  OrnTest::WriteFileBytes(leftover, "killed");
   const Rtl::UniqueHandle held(::CreateFileW(running.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(held);
-
-  Launcher::RemoveLeftoverTemporaryFiles(path);
-
+  RemoveLeftovers();
   EXPECT_TRUE(OrnTest::Exists(running));
-  EXPECT_FALSE(OrnTest::Exists(leftover));
-  EXPECT_EQ(OrnTest::ReadFileBytes(path), "plist");
 }
 
 // What only looks like a leftover stays: a folder of that naming, another
 // file's temporary file, and a link of that naming with what it points to.
-TEST(RemoveLeftoverTemporaryFiles, TakesOnlyRegularFilesOfThatFilesSaves) {
-  OrnTest::HostTempFolder folder;
-  const String path = folder / L"Info.plist";
-  OrnTest::WriteFileBytes(path, "plist");
-  const String leftover = path + L".~0000ABCD001.tmp";
-  const String namedFolder = path + L".~0000ABCD002.tmp";
-  const String otherFiles = folder / L"Other.plist.~0000ABCD001.tmp";
-  const String link = path + L".~0000ABCD003.tmp";
-  OrnTest::WriteFileBytes(leftover, "killed");
+TEST_F(RemoveLeftoverTemporaryFiles, TakesOnlyRegularFilesOfThatFilesSaves) {
+  const String namedFolder = Path + L".~0000ABCD002.tmp";
+  const String otherFiles = Folder / L"Other.plist.~0000ABCD001.tmp";
   OrnTest::MakeFolder(namedFolder);
   OrnTest::WriteFileBytes(otherFiles, "other");
-  OrnTest::WriteFileBytes(folder / L"precious.txt", "precious");
-  OrnTest::MakeHostSymlink(folder.Path(), L"precious.txt", L"Info.plist.~0000ABCD003.tmp");
-
-  Launcher::RemoveLeftoverTemporaryFiles(path);
-
-  EXPECT_FALSE(OrnTest::Exists(leftover));
+  OrnTest::WriteFileBytes(Folder / L"precious.txt", "precious");
+  OrnTest::MakeHostSymlink(Folder.Path(), L"precious.txt", L"Info.plist.~0000ABCD003.tmp");
+  RemoveLeftovers();
   EXPECT_TRUE(OrnTest::IsFolder(namedFolder));
   EXPECT_EQ(OrnTest::ReadFileBytes(otherFiles), "other");
-  EXPECT_TRUE(OrnTest::Exists(link));
-  EXPECT_EQ(OrnTest::ReadFileBytes(folder / L"precious.txt"), "precious");
-  EXPECT_EQ(OrnTest::ReadFileBytes(path), "plist");
+  EXPECT_TRUE(OrnTest::Exists(Path + L".~0000ABCD003.tmp"));
+  EXPECT_EQ(OrnTest::ReadFileBytes(Folder / L"precious.txt"), "precious");
 }
 
 }  // namespace
