@@ -63,9 +63,7 @@ bool CancellableDisplayInstalled() {
 }
 
 TScopedFlashClockForTesting::TScopedFlashClockForTesting(TFlashClock clock) noexcept
-    : FPrevious(std::exchange(FlashClock(), clock)) {}
-
-TScopedFlashClockForTesting::~TScopedFlashClockForTesting() { FlashClock() = FPrevious; }
+    : TScopedOverride(FlashClock(), clock) {}
 
 TFlash::TFlash(bool cancellable) : FPicture(std::make_unique<TPicture>()), FCancellable(cancellable) {
   FPicture->OnChange = [this](TPicture&) { PictureChanged(); };

@@ -18,6 +18,7 @@
 #include "OrnLX/OrnLXUtils/progress/FlashCore.h"
 #include "runtime/Types.h"
 #include "runtime/system/DateTime.h"
+#include "runtime/system/ScopedOverride.h"
 #include "runtime/win32/WinApi.h"
 
 namespace Orn {
@@ -82,15 +83,9 @@ struct TFlashClock {
 };
 
 // For tests: while one lives, the indicators read their time from clock.
-class TScopedFlashClockForTesting {
+class TScopedFlashClockForTesting : public Rtl::TScopedOverride<TFlashClock> {
  public:
   explicit TScopedFlashClockForTesting(TFlashClock clock) noexcept;
-  TScopedFlashClockForTesting(const TScopedFlashClockForTesting&) = delete;
-  TScopedFlashClockForTesting& operator=(const TScopedFlashClockForTesting&) = delete;
-  ~TScopedFlashClockForTesting();
-
- private:
-  TFlashClock FPrevious;
 };
 
 class TFlash final : public IFlash {

@@ -178,9 +178,7 @@ const TManagedThreadShutdownSeams& ManagedThreadShutdownSeams() noexcept { retur
 
 TScopedManagedThreadShutdownForTesting::TScopedManagedThreadShutdownForTesting(
     const TManagedThreadShutdownSeams& seams) noexcept
-    : FPrevious(std::exchange(ShutdownSeams(), seams)) {}
-
-TScopedManagedThreadShutdownForTesting::~TScopedManagedThreadShutdownForTesting() { ShutdownSeams() = FPrevious; }
+    : TScopedOverride(ShutdownSeams(), seams) {}
 
 void WaitForAllThreads(const std::vector<HANDLE>& threads, DWORD timeoutMs) {
   const DWORD start = ::GetTickCount();

@@ -16,6 +16,7 @@
 
 #include "OrnLX/OrnLXUtils/storage/EventLog.h"
 #include "runtime/Types.h"
+#include "runtime/system/ScopedOverride.h"
 #include "runtime/threads/Thread.h"
 #include "runtime/win32/WinApi.h"
 
@@ -92,15 +93,9 @@ struct TManagedThreadShutdownSeams {
 const TManagedThreadShutdownSeams& ManagedThreadShutdownSeams() noexcept;
 
 // For tests: while one lives, the shutdown uses seams.
-class TScopedManagedThreadShutdownForTesting {
+class TScopedManagedThreadShutdownForTesting : public Rtl::TScopedOverride<TManagedThreadShutdownSeams> {
  public:
   explicit TScopedManagedThreadShutdownForTesting(const TManagedThreadShutdownSeams& seams) noexcept;
-  TScopedManagedThreadShutdownForTesting(const TScopedManagedThreadShutdownForTesting&) = delete;
-  TScopedManagedThreadShutdownForTesting& operator=(const TScopedManagedThreadShutdownForTesting&) = delete;
-  ~TScopedManagedThreadShutdownForTesting();
-
- private:
-  TManagedThreadShutdownSeams FPrevious;
 };
 
 // Waits until all the threads have ended or timeoutMs has passed, in groups

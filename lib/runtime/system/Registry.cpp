@@ -22,11 +22,7 @@ TScopedRegistryReadPauseForTesting::TPause gBetweenSizeAndReadForTesting = nullp
 }  // namespace
 
 TScopedRegistryReadPauseForTesting::TScopedRegistryReadPauseForTesting(TPause betweenSizeAndRead) noexcept
-    : FPrevious(std::exchange(gBetweenSizeAndReadForTesting, betweenSizeAndRead)) {}
-
-TScopedRegistryReadPauseForTesting::~TScopedRegistryReadPauseForTesting() {
-  gBetweenSizeAndReadForTesting = FPrevious;
-}
+    : TScopedOverride(gBetweenSizeAndReadForTesting, betweenSizeAndRead) {}
 
 void TRegistry::SetRootKey(HKEY root) noexcept {
   if (root == FRootKey) return;

@@ -4,6 +4,7 @@
 
 #include "runtime/Types.h"
 #include "runtime/errors/Exceptions.h"
+#include "runtime/system/ScopedOverride.h"
 #include "runtime/win32/Unique.h"
 #include "runtime/win32/WinApi.h"
 
@@ -13,16 +14,10 @@ RTL_EXCEPTION_CLASS(ERegistryException, Exception);
 
 // For tests: while one lives, TRegistry::ReadString calls betweenSizeAndRead
 // after it learnt a text value's size and before it reads the value.
-class TScopedRegistryReadPauseForTesting {
+class TScopedRegistryReadPauseForTesting : public Rtl::TScopedOverride<void (*)()> {
  public:
   using TPause = void (*)();
   explicit TScopedRegistryReadPauseForTesting(TPause betweenSizeAndRead) noexcept;
-  TScopedRegistryReadPauseForTesting(const TScopedRegistryReadPauseForTesting&) = delete;
-  TScopedRegistryReadPauseForTesting& operator=(const TScopedRegistryReadPauseForTesting&) = delete;
-  ~TScopedRegistryReadPauseForTesting();
-
- private:
-  TPause FPrevious;
 };
 
 class TRegistry {

@@ -81,9 +81,7 @@ TSyncQueue& SyncQueue() {
 bool IsConsole() noexcept { return gIsConsole; }
 
 TScopedIsConsoleForTesting::TScopedIsConsoleForTesting(bool isConsole) noexcept
-    : FPrevious(std::exchange(gIsConsole, isConsole)) {}
-
-TScopedIsConsoleForTesting::~TScopedIsConsoleForTesting() { gIsConsole = FPrevious; }
+    : TScopedOverride(gIsConsole, isConsole) {}
 
 DWORD MainThreadID() noexcept { return gMainThreadID; }
 

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 
+#include "runtime/system/ScopedOverride.h"
 #include "runtime/win32/Unique.h"
 #include "runtime/win32/WinApi.h"
 
@@ -22,15 +23,9 @@ DWORD MainThreadID() noexcept;
 bool IsConsole() noexcept;
 
 // For tests: while one lives, IsConsole answers isConsole.
-class TScopedIsConsoleForTesting {
+class TScopedIsConsoleForTesting : public Rtl::TScopedOverride<bool> {
  public:
   explicit TScopedIsConsoleForTesting(bool isConsole) noexcept;
-  TScopedIsConsoleForTesting(const TScopedIsConsoleForTesting&) = delete;
-  TScopedIsConsoleForTesting& operator=(const TScopedIsConsoleForTesting&) = delete;
-  ~TScopedIsConsoleForTesting();
-
- private:
-  bool FPrevious;
 };
 
 class TThread {

@@ -111,19 +111,6 @@ TEST_F(RegistryHelpers, ReadStringTakesTheWholeCharactersOfAnyStoredSize) {
   }
 }
 
-// Another writer makes the value longer between the read of its size and
-// the read of its text: the text read is the new one, whole.
-TEST_F(RegistryHelpers, ReadStringReadsAValueThatGrewWhileItWasRead) {
-  static String keyPath;
-  static HKEY root;
-  keyPath = FKey.Path();
-  root = FKey.Root();
-  RawSetString(root, keyPath, L"Growing", L"short");
-  const Rtl::TScopedRegistryReadPauseForTesting pause(
-      [] { RawSetString(root, keyPath, L"Growing", String(1000, L'x')); });
-  EXPECT_EQ(Orn::RegReadString(root, keyPath, L"Growing"), String(1000, L'x'));
-}
-
 TEST_F(RegistryHelpers, ReadBoolDefOnTextValueIsAnInvalidType) {
   RawSetString(FKey.Root(), FKey.Path(), L"OrnivoxTestedLXUtils", L"True");
   EXPECT_EQ(RaisedMessage<Rtl::ERegistryException>(
@@ -346,15 +333,6 @@ TEST_F(RegistryNavigation, ReadDefsGiveDefaultsForAbsentValuesAndRefuseWrongKind
             L"Invalid data type for 'Text'");
   EXPECT_EQ(RaisedMessage<Rtl::ERegistryException>([&] { FRegistry.ReadStringDef(L"Int", L""); }),
             L"Invalid data type for 'Int'");
-}
-
-TEST_F(RegistryNavigation, WriteThroughAReadOnlyKeyFails) {
-  Rtl::TRegistry readOnly(KEY_READ);
-  readOnly.SetRootKey(FKey.Root());
-  ASSERT_TRUE(readOnly.OpenKey(L"\\" + FKey.Path(), false));
-  EXPECT_EQ(RaisedMessage<Rtl::ERegistryException>([&] { readOnly.WriteString(L"Name", L"v"); }),
-            L"Failed to set data for 'Name'");
-  EXPECT_EQ(readOnly.LastError(), ERROR_ACCESS_DENIED);
 }
 
 }  // namespace

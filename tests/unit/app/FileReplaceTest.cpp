@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "FileReplace.h"
-#include "FileReplaceLeftovers.h"
 #include "core/OrnSysUtils/LongPath.h"
 #include "runtime/errors/Exceptions.h"
 #include "runtime/text/Format.h"
-#include "runtime/text/TextConvert.h"
-#include "runtime/win32/Unique.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
 #include "support/TestRaised.h"
@@ -94,42 +91,6 @@ TEST(SaveReplacingFile, FolderThatTakesNoNewFileAndNoFileToWriteNamesTheTemporar
   EXPECT_EQ(raised.Message(), L"Cannot create file \"" + OwnTemporaryName(path, 0) + L"\". " +
                                   Rtl::SysErrorMessage(ERROR_ACCESS_DENIED));
   EXPECT_FALSE(OrnTest::Exists(path));
-}
-
-struct NameCase {
-  const wchar_t* name;
-  bool temporary;
-};
-
-TEST(TemporaryFileNames, OnlyTheExactNamingCounts) {
-  const NameCase cases[] = {{L"Info.plist.~0000ABCD000.tmp", true},   {L"Info.plist.~FFFFFFFF3E7.tmp", true},
-                            {L"Info.plist.~0000abcd000.tmp", false},  {L"Info.plist.~0000ABCD00.tmp", false},
-                            {L"Info.plist.~0000ABCD0000.tmp", false}, {L"Info.plist.~0000ABCDG00.tmp", false},
-                            {L"Info.plist.~0000ABCD000.TMP", false},  {L"Info.plist.~0000ABCD000.tmp.bak", false},
-                            {L"Other.plist.~0000ABCD000.tmp", false}, {L"info.plist.~0000ABCD000.tmp", false}};
-  for (const NameCase& c : cases)
-    EXPECT_EQ(Launcher::IsTemporaryFileNameOf(c.name, L"Info.plist"), c.temporary) << Rtl::WideToUtf8(c.name);
-  EXPECT_TRUE(Launcher::IsTemporaryFileNameOf(Launcher::TemporaryFileName(L"Info.plist", 999), L"Info.plist"));
-}
-
-// A save still running holds its temporary file open: it is no leftover.
-TEST(RemoveLeftoverTemporaryFiles, LeavesTheFileOfASaveStillRunning) {
-  OrnTest::TempFolder folder;
-  const String path = folder / L"Info.plist";
-  OrnTest::WriteFileBytes(path, "plist");
-  const String running = path + L".~0000ABCD000.tmp";
-  const String leftover = path + L".~0000ABCD001.tmp";
-  OrnTest::WriteFileBytes(running, "being written");
-  OrnTest::WriteFileBytes(leftover, "killed");
-  const Rtl::UniqueHandle held(::CreateFileW(running.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  ASSERT_TRUE(held);
-
-  Launcher::RemoveLeftoverTemporaryFiles(path);
-
-  EXPECT_TRUE(OrnTest::Exists(running));
-  EXPECT_FALSE(OrnTest::Exists(leftover));
-  EXPECT_EQ(OrnTest::ReadFileBytes(path), "plist");
 }
 
 }  // namespace

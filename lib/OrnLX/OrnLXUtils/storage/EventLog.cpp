@@ -1,7 +1,6 @@
 #include "OrnLX/OrnLXUtils/storage/EventLog.h"
 
 #include <atomic>
-#include <utility>
 
 #include "OrnLX/OrnLXUtils/files/FileEnumeration.h"
 #include "OrnLX/OrnLXUtils/files/FileOps.h"
@@ -107,9 +106,7 @@ String WriteEventLogFileIn(const String& folder, const String& text, const SYSTE
 }
 
 TScopedBeforeLogCreateForTesting::TScopedBeforeLogCreateForTesting(TBeforeCreate beforeCreate) noexcept
-    : FPrevious(std::exchange(gBeforeCreateForTesting, beforeCreate)) {}
-
-TScopedBeforeLogCreateForTesting::~TScopedBeforeLogCreateForTesting() { gBeforeCreateForTesting = FPrevious; }
+    : TScopedOverride(gBeforeCreateForTesting, beforeCreate) {}
 
 String GetEventLogDir() {
   RTL_ASSERT(IsWine(), kUnit);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "runtime/Types.h"
+#include "runtime/system/ScopedOverride.h"
 #include "runtime/win32/WinApi.h"
 
 namespace Orn {
@@ -37,16 +38,10 @@ String WriteEventLogFileIn(const String& folder, const String& text, const SYSTE
 // For tests: while one lives, WriteEventLogFileIn calls beforeCreate with
 // each name it found free, just before it creates the file: where another
 // writer may take the name.
-class TScopedBeforeLogCreateForTesting {
+class TScopedBeforeLogCreateForTesting : public Rtl::TScopedOverride<void (*)(const String& fileName)> {
  public:
   using TBeforeCreate = void (*)(const String& fileName);
   explicit TScopedBeforeLogCreateForTesting(TBeforeCreate beforeCreate) noexcept;
-  TScopedBeforeLogCreateForTesting(const TScopedBeforeLogCreateForTesting&) = delete;
-  TScopedBeforeLogCreateForTesting& operator=(const TScopedBeforeLogCreateForTesting&) = delete;
-  ~TScopedBeforeLogCreateForTesting();
-
- private:
-  TBeforeCreate FPrevious;
 };
 
 // Under Wine only (assertion otherwise): the data folder followed by

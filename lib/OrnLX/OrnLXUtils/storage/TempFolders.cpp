@@ -1,7 +1,5 @@
 #include "OrnLX/OrnLXUtils/storage/TempFolders.h"
 
-#include <utility>
-
 #include "OrnLX/OrnLXUtils/Random.h"
 #include "OrnLX/OrnLXUtils/Strings.h"
 #include "OrnLX/OrnLXUtils/Unit.h"
@@ -107,9 +105,7 @@ bool TryMakeUniqueFileName(const String& ext, const String& folder, const String
 }
 
 TScopedUniqueNameTimeForTesting::TScopedUniqueNameTimeForTesting(TElapsed elapsed) noexcept
-    : FPrevious(std::exchange(gElapsedForTesting, elapsed)) {}
-
-TScopedUniqueNameTimeForTesting::~TScopedUniqueNameTimeForTesting() { gElapsedForTesting = FPrevious; }
+    : TScopedOverride(gElapsedForTesting, elapsed) {}
 
 String GetUniqueTempFileName(const String& ext) {
   const DWORD start = ::GetTickCount();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "runtime/Types.h"
+#include "runtime/system/ScopedOverride.h"
 #include "runtime/win32/WinApi.h"
 
 namespace Orn {
@@ -37,16 +38,10 @@ bool TryMakeUniqueFileName(const String& ext, const String& folder, const String
 
 // For tests: while one lives, TryMakeUniqueFileName takes the milliseconds
 // passed after a number of tries from elapsed instead of the clock.
-class TScopedUniqueNameTimeForTesting {
+class TScopedUniqueNameTimeForTesting : public Rtl::TScopedOverride<DWORD (*)(int tries)> {
  public:
   using TElapsed = DWORD (*)(int tries);
   explicit TScopedUniqueNameTimeForTesting(TElapsed elapsed) noexcept;
-  TScopedUniqueNameTimeForTesting(const TScopedUniqueNameTimeForTesting&) = delete;
-  TScopedUniqueNameTimeForTesting& operator=(const TScopedUniqueNameTimeForTesting&) = delete;
-  ~TScopedUniqueNameTimeForTesting();
-
- private:
-  TElapsed FPrevious;
 };
 
 // A name "tmp-XXXXXXXX" + ext in the per-process folder under which no file

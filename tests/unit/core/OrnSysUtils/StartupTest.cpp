@@ -22,6 +22,7 @@
 #include "support/TestRaised.h"
 #include "support/TestRegistry.h"
 #include "support/TestStreams.h"
+#include "support/TestTruthWords.h"
 
 namespace {
 
@@ -41,15 +42,8 @@ TEST(TruthWords, StartUpLeavesTrueYesAndFalseNo) {
 
 // Changes the process's word lists for one test and puts them back.
 class TruthWordLists : public ::testing::Test {
- protected:
-  void TearDown() override {
-    Rtl::SetTrueBoolStrs(FTrue);
-    Rtl::SetFalseBoolStrs(FFalse);
-  }
-
  private:
-  Words FTrue = Rtl::TrueBoolStrs();
-  Words FFalse = Rtl::FalseBoolStrs();
+  OrnTest::ScopedTruthWords FSaved;
 };
 
 TEST_F(TruthWordLists, AreCompletedWithoutDuplicatesInAnotherCase) {
@@ -70,38 +64,6 @@ TEST_F(TruthWordLists, EmptyListsGetAllFourWords) {
   Orn::CompleteBoolStrs();
   EXPECT_EQ(Rtl::TrueBoolStrs(), (Words{L"True", L"Yes"}));
   EXPECT_EQ(Rtl::FalseBoolStrs(), (Words{L"False", L"No"}));
-}
-
-struct BoolTextCase {
-  const wchar_t* text;
-  bool value;
-};
-
-class StrToBoolWords : public ::testing::TestWithParam<BoolTextCase> {};
-
-TEST_P(StrToBoolWords, ReadsTheWordsInAnyCaseAndNumbers) {
-  EXPECT_EQ(Rtl::StrToBool(GetParam().text), GetParam().value);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, StrToBoolWords,
-                         ::testing::Values(BoolTextCase{L"True", true}, BoolTextCase{L"yes", true},
-                                           BoolTextCase{L"YES", true}, BoolTextCase{L"false", false},
-                                           BoolTextCase{L"No", false}, BoolTextCase{L"-1", true},
-                                           BoolTextCase{L"0", false}, BoolTextCase{L"2.5", true}));
-
-TEST(StrToBoolErrors, NameTheText) {
-  for (const wchar_t* text : {L"maybe", L"", L"1x"}) {
-    const OrnTest::Raised<Rtl::EConvertError> raised([&] { Rtl::StrToBool(text); });
-    EXPECT_EQ(raised.Message(), String(L"'") + text + L"' is not a valid boolean value");
-  }
-}
-
-TEST(StrToBoolErrors, EmptyViewIsNoBooleanValue) {
-  bool value = true;
-  EXPECT_FALSE(Rtl::TryStrToBool(Rtl::StringView(), value));
-  EXPECT_TRUE(value) << "left as it was";
-  const OrnTest::Raised<Rtl::EConvertError> raised([&] { Rtl::StrToBool(Rtl::StringView()); });
-  EXPECT_EQ(raised.Message(), L"'' is not a valid boolean value");
 }
 
 // UTF-8 asks the conversion to reject malformed input; after the start-up

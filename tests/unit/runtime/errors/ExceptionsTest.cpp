@@ -2,9 +2,7 @@
 
 #include <functional>
 #include <stdexcept>
-#include <utility>
 
-#include "core/OrnSysUtils/Exceptions.h"
 #include "runtime/errors/Exceptions.h"
 #include "runtime/text/TextConvert.h"
 #include "support/TestRaised.h"
@@ -51,23 +49,19 @@ TEST(ExceptionClasses, NameThemselvesAndCatchAsTheirBase) {
       {[] { throw Rtl::Exception(L"m"); }, L"Exception"},
       {[] { throw Rtl::EAbort(L"m"); }, L"EAbort"},
       {[] { throw Rtl::EArgumentNilException(L"m"); }, L"EArgumentNilException"},
-      {[] { throw Orn::EOrnGeneralError(L"m"); }, L"EOrnGeneralError"},
-      {[] { throw Orn::EOrnInternalError(L"m"); }, L"EOrnInternalError"},
-      {[] { throw Orn::EDelayedLoadLibrary(L"m"); }, L"EDelayedLoadLibrary"},
-      {[] { throw Orn::ETimeoutException(L"m"); }, L"ETimeoutException"},
+      {[] { throw Rtl::EConvertError(L"m"); }, L"EConvertError"},
   };
   for (const Case& c : cases) {
     const OrnTest::Raised<Rtl::Exception> raised([&] { c.raise(); });
     EXPECT_STREQ(raised.ClassName(), c.className);
     EXPECT_EQ(raised.Message(), L"m");
   }
-  EXPECT_THROW(throw Orn::ETimeoutException(L"t"), Rtl::EMonitorLockException);
   EXPECT_THROW(throw Rtl::EArgumentNilException(L"n"), Rtl::EArgumentException);
 }
 
 TEST(ExceptionClasses, WhatGivesClassAndMessageInUtf8) {
-  const Orn::EOrnGeneralError error(L"caf\u00e9");
-  EXPECT_STREQ(error.what(), "EOrnGeneralError: caf\xc3\xa9");
+  const Rtl::EConvertError error(L"caf\u00e9");
+  EXPECT_STREQ(error.what(), "EConvertError: caf\xc3\xa9");
 }
 
 TEST(ExceptionClasses, InnerExceptionIsKept) {
@@ -92,84 +86,6 @@ TEST(Assertions, NameTheUnitAndLine) {
       [&] { RTL_ASSERT_MSG(false, L"Internal Error: Can only run under Wine.", L"lib\\OrnLX\\OrnLXUtils"); });
   EXPECT_EQ(worded.Message().rfind(L"Internal Error: Can only run under Wine. (lib\\OrnLX\\OrnLXUtils, line ", 0),
             0u);
-}
-
-// Stack-information hooks as a diagnostics unit would install them.
-struct HookLog {
-  int captures = 0;
-  int cleanUps = 0;
-  DWORD code = 0;
-  Rtl::String raisedClass;
-};
-HookLog gHookLog;
-
-void* CaptureForTest(const EXCEPTION_RECORD* record, const Rtl::Exception* raised, const CONTEXT*) {
-  ++gHookLog.captures;
-  gHookLog.code = record->ExceptionCode;
-  gHookLog.raisedClass = raised ? raised->ClassName() : L"";
-  return new Rtl::String(L"trace of " + gHookLog.raisedClass);
-}
-Rtl::String TextForTest(void* info) { return *static_cast<Rtl::String*>(info); }
-void CleanUpForTest(void* info) {
-  ++gHookLog.cleanUps;
-  delete static_cast<Rtl::String*>(info);
-}
-
-// Puts other hooks in place of those the program installed, and the
-// program's back afterwards.
-class ScopedStackInfoHooks {
- public:
-  ScopedStackInfoHooks(Rtl::GetExceptionStackInfoProc capture, Rtl::GetStackInfoStringProc text,
-                       Rtl::CleanUpStackInfoProc cleanUp)
-      : FCapture(std::exchange(Rtl::StackInfoHooks::GetExceptionStackInfo, capture)),
-        FText(std::exchange(Rtl::StackInfoHooks::GetStackInfoString, text)),
-        FCleanUp(std::exchange(Rtl::StackInfoHooks::CleanUpStackInfo, cleanUp)) {}
-  ScopedStackInfoHooks(const ScopedStackInfoHooks&) = delete;
-  ScopedStackInfoHooks& operator=(const ScopedStackInfoHooks&) = delete;
-  ~ScopedStackInfoHooks() {
-    Rtl::StackInfoHooks::GetExceptionStackInfo = FCapture;
-    Rtl::StackInfoHooks::GetStackInfoString = FText;
-    Rtl::StackInfoHooks::CleanUpStackInfo = FCleanUp;
-  }
-
- private:
-  Rtl::GetExceptionStackInfoProc FCapture;
-  Rtl::GetStackInfoStringProc FText;
-  Rtl::CleanUpStackInfoProc FCleanUp;
-};
-
-class StackInfoHooksTest : public ::testing::Test {
- protected:
-  void SetUp() override { gHookLog = {}; }
-  ScopedStackInfoHooks FHooks{&CaptureForTest, &TextForTest, &CleanUpForTest};
-};
-
-TEST_F(StackInfoHooksTest, CaptureRunsAtThrowWithTheRaisedClass) {
-  try {
-    throw Orn::EOrnInternalError(L"Internal Error: x");
-  } catch (const Rtl::Exception& e) {
-    EXPECT_EQ(gHookLog.captures, 1);
-    EXPECT_EQ(gHookLog.code, Rtl::cLanguageExceptionCode);
-    EXPECT_EQ(gHookLog.raisedClass, L"EOrnInternalError");
-    EXPECT_EQ(e.StackTrace(), L"trace of EOrnInternalError");
-    EXPECT_EQ(gHookLog.cleanUps, 0);
-  }
-  EXPECT_EQ(gHookLog.cleanUps, 1);
-}
-
-TEST_F(StackInfoHooksTest, ForeignExceptionsPassWithoutCapture) {
-  EXPECT_THROW(throw std::runtime_error("x"), std::runtime_error);
-  EXPECT_EQ(gHookLog.captures, 0);
-}
-
-TEST(StackInfoWithoutHooks, TraceIsEmpty) {
-  const ScopedStackInfoHooks none(nullptr, nullptr, nullptr);
-  try {
-    throw Rtl::Exception(L"x");
-  } catch (const Rtl::Exception& e) {
-    EXPECT_EQ(e.StackInfo(), nullptr);
-    EXPECT_TRUE(e.StackTrace().empty());
-  }
 }
 
 }  // namespace

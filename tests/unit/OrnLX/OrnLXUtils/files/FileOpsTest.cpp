@@ -289,9 +289,13 @@ class RemoveFolderTreeLinks : public ::testing::Test {
     OrnTest::WriteFileBytes(Tree + L"\\own.txt", "own");
   }
 
-  void ExpectUserDataUntouched() {
+  // Removes folder, which raises nothing; the user's data outside stays.
+  void RemoveLeavingUserDataUntouched(const String& folder) {
+    OrnTest::RaiseObserver observer;
+    Orn::RemoveFolderTree(folder, /*allowUndo=*/false);
     EXPECT_EQ(OrnTest::ReadFileBytes(UserFolder + L"\\precious.txt"), "precious");
     EXPECT_EQ(OrnTest::ReadFileBytes(UserFile), "letter");
+    EXPECT_EQ(observer.Raised(), std::vector<String>{});
   }
 
   HostFolder Folder;
@@ -302,29 +306,20 @@ class RemoveFolderTreeLinks : public ::testing::Test {
 
 TEST_F(RemoveFolderTreeLinks, ALinkToAFolderLeavesItsTargetAlone) {
   OrnTest::MakeHostSymlink(Tree + L"\\sub", L"../../user", L"user-link");
-  OrnTest::RaiseObserver observer;
-  Orn::RemoveFolderTree(Tree, /*allowUndo=*/false);
-  ExpectUserDataUntouched();
   // The tree goes to the host's rm -rf, which removes links, not targets.
-  EXPECT_EQ(observer.Raised(), std::vector<String>{});
+  RemoveLeavingUserDataUntouched(Tree);
   EXPECT_FALSE(OrnTest::Exists(Tree));
 }
 
 TEST_F(RemoveFolderTreeLinks, ALinkToAFileLeavesItsTargetAlone) {
   OrnTest::MakeHostSymlink(Tree, L"../letter.txt", L"letter-link.txt");
-  OrnTest::RaiseObserver observer;
-  Orn::RemoveFolderTree(Tree, /*allowUndo=*/false);
-  ExpectUserDataUntouched();
-  EXPECT_EQ(observer.Raised(), std::vector<String>{});
+  RemoveLeavingUserDataUntouched(Tree);
   EXPECT_FALSE(OrnTest::Exists(Tree));
 }
 
 TEST_F(RemoveFolderTreeLinks, AFolderThatIsALinkIsLeftAsItIs) {
   OrnTest::MakeHostSymlink(Folder.Path(), L"user", L"linked-tree");
-  OrnTest::RaiseObserver observer;
-  Orn::RemoveFolderTree(Folder / L"linked-tree", /*allowUndo=*/false);
-  ExpectUserDataUntouched();
-  EXPECT_TRUE(observer.Raised().empty());
+  RemoveLeavingUserDataUntouched(Folder / L"linked-tree");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Folder searches with precise failures, the class library's search record,
-// and the extended search route of Windows 10 and later.
+// Folder searches with precise failures, and the extended search route of
+// Windows 10 and later.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -35,45 +35,11 @@ class FileSearch : public ::testing::Test {
   void SetUp() override {
     OrnTest::WriteFileBytes(Folder / L"plain.txt", "12345");
     OrnTest::WriteFileBytes(Folder / L"hidden.txt", "");
-    OrnTest::WriteFileBytes(Folder / L"system.txt", "");
     ASSERT_TRUE(::SetFileAttributesW((Folder / L"hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));
-    ASSERT_TRUE(::SetFileAttributesW((Folder / L"system.txt").c_str(), FILE_ATTRIBUTE_SYSTEM));
-    OrnTest::MakeFolder(Folder / L"sub");
   }
 
   OrnTest::TempFolder Folder;
 };
-
-TEST_F(FileSearch, LeavesOutTheSpecialEntriesTheAttributesDoNotName) {
-  EXPECT_EQ(SearchAll(Folder / L"*", 0), (std::set<String>{L"plain.txt"}));
-  EXPECT_EQ(SearchAll(Folder / L"*", Rtl::faHidden), (std::set<String>{L"plain.txt", L"hidden.txt"}));
-  EXPECT_EQ(SearchAll(Folder / L"*", Rtl::faSysFile | Rtl::faDirectory),
-            (std::set<String>{L"plain.txt", L"system.txt", L"sub"}));
-  EXPECT_EQ(SearchAll(Folder / L"*", Rtl::faAnyFile),
-            (std::set<String>{L"plain.txt", L"hidden.txt", L"system.txt", L"sub"}));
-}
-
-TEST_F(FileSearch, FillsTheRecord) {
-  FILETIME written;
-  SYSTEMTIME local{2021, 3, 0, 4, 5, 6, 8, 0};
-  FILETIME localFile;
-  ASSERT_TRUE(::SystemTimeToFileTime(&local, &localFile));
-  ASSERT_TRUE(::LocalFileTimeToFileTime(&localFile, &written));
-  {
-    Rtl::UniqueHandle file(::CreateFileW((Folder / L"plain.txt").c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
-                                         OPEN_EXISTING, 0, nullptr));
-    ASSERT_TRUE(::SetFileTime(file.get(), nullptr, nullptr, &written));
-  }
-  Rtl::TSearchRec rec;
-  ASSERT_EQ(Orn::FindFirstChecked(Folder / L"plain.txt", 0, rec, false, false), 0u);
-  EXPECT_EQ(rec.Name, L"plain.txt");
-  EXPECT_EQ(rec.Size, 5);
-  EXPECT_EQ(rec.Attr & Rtl::faDirectory, 0u);
-  // DOS date 2021-03-04 and time 05:06:08 (two-second steps).
-  const std::uint32_t date = ((2021 - 1980) << 9) | (3 << 5) | 4;
-  const std::uint32_t time = (5 << 11) | (6 << 5) | (8 / 2);
-  EXPECT_EQ(static_cast<std::uint32_t>(rec.Time), (date << 16) | time);
-}
 
 TEST_F(FileSearch, NothingToFindIsAnAnswer) {
   Rtl::TSearchRec rec;

@@ -1,6 +1,8 @@
 // The macOS version text from what the host's sw_vers printed.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "OrnLX/OrnLXUtils/host/MacVersion.h"
 #include "runtime/errors/Exceptions.h"
 #include "runtime/system/Environment.h"
@@ -68,32 +70,28 @@ ORN_TEST_CHILD(AskMacVersion) {
   return 0;
 }
 
-// The host's PATH reaches the scripts of a Wine process started with it:
-// the child starts from the host with the stand-in first on PATH.
-TEST(MacVersionOnTheHost, ComesFromSwVers) {
+// What the child that asks twice prints when it starts from the host with a
+// stand-in sw_vers (script: its body) first on the host's PATH: the host's
+// PATH reaches the scripts of a Wine process started with it.
+Orn::String AnswersWithSwVers(const std::string& script) {
   OrnTest::HostTempFolder folder;
-  OrnTest::WriteFileBytes(
-      folder.DosPath() + L"sw_vers",
-      "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n");
-  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
-  const Orn::String answer = OrnTest::HostCommandOutput(
-      L"PATH='" + folder.NativePath() + L"':\"$PATH\" WINEDEBUG=-all '" + Orn::String(ORN_WINE_LOADER) + L"' '" +
-      OrnTest::TestExePath() + L"' --orn-child AskMacVersion");
-  EXPECT_EQ(answer, L"macOS, 13.4, 22F66\nmacOS, 13.4, 22F66\nMac");
+  OrnTest::WriteFileBytes(folder.DosPath() + L"sw_vers", std::string("#!/bin/sh\n") + script);
+  EXPECT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
+  return OrnTest::HostCommandOutput(L"PATH='" + folder.NativePath() + L"':\"$PATH\" WINEDEBUG=-all '" +
+                                    Orn::String(ORN_WINE_LOADER) + L"' '" + OrnTest::TestExePath() +
+                                    L"' --orn-child AskMacVersion");
+}
+
+constexpr const char* kPrintsVentura =
+    "printf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n";
+
+TEST(MacVersionOnTheHost, ComesFromSwVers) {
+  EXPECT_EQ(AnswersWithSwVers(kPrintsVentura), L"macOS, 13.4, 22F66\nmacOS, 13.4, 22F66\nMac");
 }
 
 // A sw_vers that prints the names and then fails has not answered.
 TEST(MacVersionOnTheHost, ASwVersThatFailsIsNoAnswer) {
-  OrnTest::HostTempFolder folder;
-  OrnTest::WriteFileBytes(
-      folder.DosPath() + L"sw_vers",
-      "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n"
-      "exit 1\n");
-  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
-  const Orn::String answer = OrnTest::HostCommandOutput(
-      L"PATH='" + folder.NativePath() + L"':\"$PATH\" WINEDEBUG=-all '" + Orn::String(ORN_WINE_LOADER) + L"' '" +
-      OrnTest::TestExePath() + L"' --orn-child AskMacVersion");
-  EXPECT_EQ(answer, L"n/a\nn/a\nnot Mac");
+  EXPECT_EQ(AnswersWithSwVers(std::string(kPrintsVentura) + "exit 1\n"), L"n/a\nn/a\nnot Mac");
 }
 
 // Asks once, with the temporary folder (where the script lies) given.
