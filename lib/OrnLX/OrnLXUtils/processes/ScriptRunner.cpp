@@ -180,7 +180,7 @@ String SupervisedCommandLine(const String& scriptFile, const String& outputFile,
 // A script that has not ended by then is given up where no display can
 // offer the cancel: a long rm -rf is legitimate work, a hang is not.
 constexpr DWORD kAbandonAfterMs = 5 * 60 * 1000;
-DWORD gAbandonAfterMs = kAbandonAfterMs;
+unsigned long gAbandonAfterMs = kAbandonAfterMs;
 
 bool ScriptEnded(const String& finalFile, const String& outputFile) {
   return FileExistsLong(finalFile, /*followLink=*/true) && FileExistsLong(outputFile, /*followLink=*/true);
@@ -382,11 +382,7 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
 }
 
 TScopedScriptDeadlineForTesting::TScopedScriptDeadlineForTesting(unsigned long ms) noexcept
-    : FPrevious(std::exchange(gAbandonAfterMs, static_cast<DWORD>(ms))) {}
-
-TScopedScriptDeadlineForTesting::~TScopedScriptDeadlineForTesting() {
-  gAbandonAfterMs = static_cast<DWORD>(FPrevious);
-}
+    : TScopedOverride(gAbandonAfterMs, ms) {}
 
 void SetEnvVar(const String& name, const String& value, bool persist, bool broadcast) {
   if (persist) RegWriteString(HKEY_CURRENT_USER, L"Environment", name, value);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "runtime/Types.h"
+#include "runtime/system/ScopedOverride.h"
 
 namespace Orn {
 
@@ -48,15 +49,9 @@ String WriteScriptFile(const String& script, const String& scriptFile, const Str
 
 // For tests: while one lives, a script is given up after ms where no display
 // can cancel it, instead of after minutes.
-class TScopedScriptDeadlineForTesting {
+class TScopedScriptDeadlineForTesting : public Rtl::TScopedOverride<unsigned long> {
  public:
   explicit TScopedScriptDeadlineForTesting(unsigned long ms) noexcept;
-  TScopedScriptDeadlineForTesting(const TScopedScriptDeadlineForTesting&) = delete;
-  TScopedScriptDeadlineForTesting& operator=(const TScopedScriptDeadlineForTesting&) = delete;
-  ~TScopedScriptDeadlineForTesting();
-
- private:
-  unsigned long FPrevious;
 };
 
 // Sets the variable in this process; with persist also under
