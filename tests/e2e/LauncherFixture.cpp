@@ -1,6 +1,7 @@
 #include "e2e/LauncherFixture.h"
 
 #include "runtime/errors/Exceptions.h"
+#include "runtime/text/TextConvert.h"
 #include "runtime/win32/Unique.h"
 #include "support/TestChild.h"
 #include "support/TestFolders.h"
@@ -81,6 +82,14 @@ Rtl::String LauncherFixture::InstallProductBytes(const Rtl::String& folder, std:
 
 Rtl::String LauncherFixture::InstallTestProduct(const Rtl::String& folder) {
   return InstallProductBytes(folder, ReadFileBytes(TestProductPath()));
+}
+
+::testing::AssertionResult EndedQuietlyWithZero(const MessageBoxSeen& seen) {
+  if (!seen.exited) return ::testing::AssertionFailure() << "the launcher did not end";
+  if (seen.shown)
+    return ::testing::AssertionFailure() << "box shown: " << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
+  if (seen.exitCode != 0) return ::testing::AssertionFailure() << "exit code " << seen.exitCode;
+  return ::testing::AssertionSuccess();
 }
 
 Rtl::String LauncherFixture::ProductRecordPath(const Rtl::String& productPath) {

@@ -22,6 +22,10 @@ inline const Rtl::String kNotAProgramText = L"EOSError: System Error.  Code: 193
 // the extended-length form, so any length works.
 Rtl::String MakeFolderOfLength(const Rtl::String& base, std::size_t length);
 
+// The launcher ended by itself with exit code 0 and showed no box; else
+// what it did instead.
+::testing::AssertionResult EndedQuietlyWithZero(const MessageBoxSeen& seen);
+
 class LauncherFixture : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -73,9 +73,7 @@ class LauncherPlistSave : public WrapperFixture {
   bool HostSays(const Rtl::String& command) { return RunHostCommand(TreeDos(), command) == 0; }
 
   void ExpectStartedWithoutBox(const MessageBoxSeen& seen, const Rtl::String& productPath) {
-    ASSERT_TRUE(seen.exited);
-    EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
-    EXPECT_EQ(seen.exitCode, 0u);
+    ASSERT_TRUE(EndedQuietlyWithZero(seen));
     EXPECT_TRUE(WaitForFile(ProductRecordPath(productPath))) << "the product did not start";
   }
 };

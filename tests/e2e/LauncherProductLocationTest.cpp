@@ -75,9 +75,7 @@ TEST_P(LauncherInstallerView, StartsTheProductThatTheViewsName) {
 
   const MessageBoxSeen seen = RunLauncher();
 
-  ASSERT_TRUE(seen.exited);
-  EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
-  EXPECT_EQ(seen.exitCode, 0u);
+  ASSERT_TRUE(EndedQuietlyWithZero(seen));
   const Rtl::String started = Rtl::String(c.started) == L"A" ? productA : productB;
   const Rtl::String other = started == productA ? productB : productA;
   ASSERT_TRUE(WaitForFile(ProductRecordPath(started))) << "the product did not start";
@@ -111,9 +109,7 @@ TEST_F(LauncherLongProductPath, StartsTheLongestProgramPathInItsFolder) {
 
   const MessageBoxSeen seen = RunLauncher();
 
-  ASSERT_TRUE(seen.exited);
-  EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
-  EXPECT_EQ(seen.exitCode, 0u);
+  ASSERT_TRUE(EndedQuietlyWithZero(seen));
   ASSERT_TRUE(WaitForFile(ProductRecordPath(productPath))) << "the product did not start";
   const std::vector<Rtl::String> record = RecordLines(ProductRecordPath(productPath));
   ASSERT_EQ(record.size(), 3u);

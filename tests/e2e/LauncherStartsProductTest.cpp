@@ -33,9 +33,7 @@ TEST_P(LauncherStartsProduct, StartsItQuotedInItsFolderAndEndsWithZero) {
 
   const MessageBoxSeen seen = RunLauncher();
 
-  ASSERT_TRUE(seen.exited);
-  EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
-  EXPECT_EQ(seen.exitCode, 0u);
+  ASSERT_TRUE(EndedQuietlyWithZero(seen));
   ASSERT_TRUE(WaitForFile(ProductRecordPath(productPath))) << "the product did not start";
   EXPECT_EQ(ReadFileBytes(ProductRecordPath(productPath)),
             Rtl::WideToUtf8(Rtl::String(c.commandLine) + L"\n" + c.workingFolder + L"\nfrom the test\n"));
@@ -93,9 +91,7 @@ TEST_F(LauncherProductReady, TheLauncherEndsOnlyOnceTheProductWaitsForInput) {
 
   const MessageBoxSeen seen = RunLauncher();
 
-  ASSERT_TRUE(seen.exited);
-  EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
-  EXPECT_EQ(seen.exitCode, 0u);
+  ASSERT_TRUE(EndedQuietlyWithZero(seen));
   EXPECT_TRUE(Exists(ProductReadyPath(productPath))) << "the launcher ended while the product was still starting";
   EXPECT_TRUE(WaitForFile(ProductRecordPath(productPath)));
 }

@@ -55,9 +55,7 @@ TEST_F(LauncherWrapperRuns, FirstRunWritesTheMarkerAndLeavesNoScriptFolders) {
 
   const MessageBoxSeen seen = RunLauncherInWrapper();
 
-  ASSERT_TRUE(seen.exited);
-  EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
-  EXPECT_EQ(seen.exitCode, 0u);
+  ASSERT_TRUE(EndedQuietlyWithZero(seen));
   EXPECT_TRUE(WaitForFile(ProductRecordPath(productPath))) << "the product did not start";
   EXPECT_EQ(Marker(), std::optional<DWORD>(1));
   // The scripts ran in this tree: the data folder lies in the test's home.

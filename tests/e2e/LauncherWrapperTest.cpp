@@ -51,9 +51,7 @@ TEST_P(LauncherInWrapper, PatchesOnlyWhatItShouldAndStartsTheProduct) {
 
   const MessageBoxSeen seen = RunLauncherInWrapper(c.run);
 
-  ASSERT_TRUE(seen.exited);
-  EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption + L": " + seen.text);
-  EXPECT_EQ(seen.exitCode, 0u);
+  ASSERT_TRUE(EndedQuietlyWithZero(seen));
   EXPECT_TRUE(WaitForFile(ProductRecordPath(productPath))) << "the product did not start";
   if (!c.layout.infoPlist) {
     EXPECT_EQ(::GetFileAttributesW(PlistPath().c_str()), INVALID_FILE_ATTRIBUTES) << "no Info.plist is made";
