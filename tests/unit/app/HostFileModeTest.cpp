@@ -6,6 +6,7 @@
 #include "HostFileMode.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "runtime/Types.h"
+#include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
 #include "support/TestRaised.h"
@@ -46,6 +47,8 @@ TEST_F(CopyHostMode, TakesExtendedPaths) {
 }
 
 TEST_F(CopyHostMode, AnOriginalTheHostCannotReadIsAnError) {
+  // A failed script leaves its folder to the clean-up: the test's own folder takes it.
+  const OrnTest::ScopedEnvironmentVariable tmpDir(L"TMPDIR", Folder.NativePath().c_str());
   const OrnTest::Raised<Orn::EExtraInfoException> raised(
       [&] { Launcher::CopyHostMode(Folder / L"missing", Folder / L"copy"); });
   EXPECT_EQ(raised.Message(),
