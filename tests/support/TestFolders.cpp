@@ -59,6 +59,16 @@ bool WaitForFile(const String& path, unsigned timeoutMs) {
   }
 }
 
+bool WaitForFileMatching(const String& pattern, unsigned timeoutMs) {
+  const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+  for (;;) {
+    WIN32_FIND_DATAW found;
+    if (Rtl::UniqueFindHandle(::FindFirstFileW(ExtendedPath(pattern).c_str(), &found))) return true;
+    if (::GetTickCount64() >= deadline) return false;
+    ::Sleep(20);
+  }
+}
+
 String MakeLongFolder(const String& base) {
   String folder = base;
   for (wchar_t c = L'a'; folder.size() < 280; ++c) {

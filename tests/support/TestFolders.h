@@ -58,6 +58,9 @@ String CurrentFolder();
 // false when it did not appear within timeoutMs.
 bool WaitForFile(const String& path, unsigned timeoutMs = kHangGuardMs);
 
+// The same for any file whose name matches the pattern (* and ?).
+bool WaitForFileMatching(const String& pattern, unsigned timeoutMs = kHangGuardMs);
+
 // Creates folders below base until the path passes 260 characters; answers
 // the deepest one, with a trailing backslash.
 String MakeLongFolder(const String& base);

@@ -1,7 +1,9 @@
 #include "support/TestHostShell.h"
 
 #include <cstdlib>
+#include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "OrnLX/OrnLXUtils/processes/Process.h"
 #include "runtime/system/Environment.h"
@@ -19,15 +21,9 @@ String WithBackslash(const String& folder) {
   return !folder.empty() && folder.back() == L'\\' ? folder : folder + L'\\';
 }
 
-}  // namespace
-
-String ShellWord(const String& text) {
-  String quoted = L"'";
-  for (wchar_t c : text) quoted += c == L'\'' ? String(L"'\\''") : String(1, c);
-  return quoted + L"'";
-}
-
-int RunHostCommand(const String& folder, const String& command, unsigned timeoutMs) {
+// Runs the command and answers true with its status, or false when it did
+// not finish in time.
+bool TryRunHostCommand(const String& folder, const String& command, unsigned timeoutMs, int& status) {
   static LONG counter = 0;
   const String marker = L".host-done-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                         std::to_wstring(::InterlockedIncrement(&counter));
@@ -46,10 +42,48 @@ int RunHostCommand(const String& folder, const String& command, unsigned timeout
   // Wine hands back no process handle for a host program: nothing to wait for.
   const Rtl::UniqueProcessInfo process = Orn::AdoptStartedProcess(info);
 
-  if (!WaitForFile(markerPath, timeoutMs)) throw std::runtime_error("the host command did not finish");
-  const std::string status = ReadFileBytes(markerPath);
+  if (!WaitForFile(markerPath, timeoutMs)) return false;
+  status = std::atoi(ReadFileBytes(markerPath).c_str());
   ::DeleteFileW(markerPath.c_str());
-  return std::atoi(status.c_str());
+  return true;
+}
+
+// Every host process as "pid ppid state command line", read from /proc so
+// that no tool beyond the shell is needed; a note when even that fails.
+std::string HostProcesses(const String& folder) {
+  const String listing = L".host-processes-" + std::to_wstring(::GetCurrentProcessId()) + L".txt";
+  try {
+    int status = 0;
+    if (!TryRunHostCommand(folder,
+                           L"for d in /proc/[0-9]*; do "
+                           L"s=$(sed -n 's/.*) \\([A-Za-z]\\) \\([0-9]*\\).*/\\2 \\1/p' \"$d/stat\" 2>/dev/null) && "
+                           L"printf '%s %s %s \\n' \"${d#/proc/}\" \"$s\" \"$(tr '\\0' ' ' <\"$d/cmdline\")\"; "
+                           L"done >" +
+                               ShellWord(listing) + L" 2>/dev/null",
+                           10000, status))
+      throw std::runtime_error("the listing did not finish");
+    const std::string processes = ReadFileBytes(WithBackslash(folder) + listing);
+    ::DeleteFileW((WithBackslash(folder) + listing).c_str());
+    return processes;
+  } catch (const std::exception&) {
+    return "(the host's processes could not be listed)\n";
+  }
+}
+
+}  // namespace
+
+int RunHostCommand(const String& folder, const String& command, unsigned timeoutMs) {
+  int status = 0;
+  if (!TryRunHostCommand(folder, command, timeoutMs, status))
+    throw std::runtime_error("the host command did not finish within " + std::to_string(timeoutMs) +
+                             " ms: " + Rtl::WideToUtf8(command) + "\nhost processes:\n" + HostProcesses(folder));
+  return status;
+}
+
+String ShellWord(const String& text) {
+  String quoted = L"'";
+  for (wchar_t c : text) quoted += c == L'\'' ? String(L"'\\''") : String(1, c);
+  return quoted + L"'";
 }
 
 String HostCommandOutput(const String& command) {

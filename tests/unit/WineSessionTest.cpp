@@ -6,6 +6,9 @@
 // Nor do the tests leave their folders in the host's /tmp.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "OrnLX/OrnLXUtils/paths/NativeDirs.h"
 #include "OrnLX/OrnLXUtils/paths/PathConversion.h"
 #include "OrnLX/OrnLXUtils/storage/DataFolders.h"
@@ -62,6 +65,26 @@ TEST(WineSession, AHostTemporaryFolderLeavesNothingInTheHostsTmp) {
             0)
       << Rtl::WideToUtf8(gone);
   EXPECT_EQ(OrnTest::ReadFileBytes(outside.DosPath() + L"canary.txt"), "canary");
+}
+
+// A host command that hangs must be placeable from the test's log alone: the
+// error names the command and lists the host's processes with their states.
+TEST(WineSession, AHostCommandThatDoesNotFinishIsNamedWithTheHostsProcesses) {
+  OrnTest::HostTempFolder folder;
+  const String command = L"while [ ! -e stop ]; do sleep 0.05; done";
+  std::string error;
+  try {
+    OrnTest::RunHostCommand(folder.DosPath(), command, 500);
+  } catch (const std::runtime_error& raised) {
+    error = raised.what();
+  }
+  OrnTest::WriteFileBytes(folder.DosPath() + L"stop", "");
+  ASSERT_FALSE(error.empty()) << "the command was not given up";
+  EXPECT_NE(error.find("did not finish within 500 ms: " + Rtl::WideToUtf8(command) + "\n"), std::string::npos)
+      << error;
+  EXPECT_NE(error.find(" S /bin/sh -c (" + Rtl::WideToUtf8(command) + ")"), std::string::npos) << error;
+  // Its end marker comes into the folder, which must wait for it.
+  EXPECT_TRUE(OrnTest::WaitForFileMatching(folder.DosPath() + L".host-done-*", OrnTest::kHangGuardMs));
 }
 
 }  // namespace
