@@ -160,6 +160,13 @@ constexpr const wchar_t* kSupervisor =
     L"fi; "
     L"echo \"exit $orn_status\"";
 
+// The shell test's script runs builtins only: nothing it starts can hold
+// the connection, so its own shell keeps it (on 3, once the script's first
+// line has taken 1) and no supervisor is started: one host process less on
+// every run of the program. Its end is told by the connection's end, an
+// early end without a status. $0 is the script file.
+constexpr const wchar_t* kUnsupervised = L"echo \"pid $$\"; exec 3>&1 </dev/null; . \"$0\"";
+
 // The supervisor runs in /bin/sh where it exists: bash starts several times
 // slower than a plain sh (measured: about 30 ms against 3 per start on a
 // loaded Linux host), and the script itself still runs in GetShellPath's
@@ -175,6 +182,37 @@ String SupervisedCommandLine(const String& scriptFile, const String& outputFile,
   return supervisor + L" -c " + QuotedArgument(kSupervisor) + L" " + QuotedArgument(GetShellPath()) + L" " +
          QuotedArgument(NativeOf(scriptFile)) + L" " + QuotedArgument(NativeOf(outputFile)) + L" " +
          QuotedArgument(NativeOf(finalFile));
+}
+
+String UnsupervisedCommandLine(const String& scriptFile) {
+  return GetShellPath() + L" -c " + QuotedArgument(kUnsupervised) + L" " + QuotedArgument(NativeOf(scriptFile));
+}
+
+// Starts the supervisor on the command line; answers its connection, or
+// null where there is none (the script's files tell its end then).
+std::unique_ptr<TScriptLifeline> StartSupervisor(const String& commandLine) {
+  std::unique_ptr<TScriptLifeline> lifeline = TScriptLifeline::TryMake();
+  STARTUPINFOW startupInfo = InitStartupInfo(SW_SHOWNORMAL);
+  if (lifeline) {
+    startupInfo.dwFlags |= STARTF_USESTDHANDLES;
+    startupInfo.hStdOutput = lifeline->ShellEnd();
+  }
+  // Wine starts a host program without a process handle: there is nothing
+  // to keep but the connection. Wine 8 hands a host program /dev/null
+  // instead of its standard handles when the program would get a console of
+  // its own, which is what a start without DETACHED_PROCESS asks for in a
+  // process that has none (the launcher, as the Wine loader starts it from
+  // the wrapper's host program).
+  LaunchProcess(startupInfo, commandLine, String(), NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, String(), String(),
+                nullptr, String());
+  if (lifeline) lifeline->ReleaseShellEnd();
+  return lifeline;
+}
+
+// The name is new: one creation is the usual case, and ForceFolder makes
+// what is missing above it or raises.
+void MakeScriptFolder(const String& folder) {
+  if (!::CreateDirectoryW(LongFileName(folder, /*resolveLink=*/false).c_str(), nullptr)) ForceFolder(folder);
 }
 
 // A script that has not ended by then is given up where no display can
@@ -230,27 +268,45 @@ void EndScript(TScriptLifeline* lifeline) noexcept {
   }
 }
 
-// Waits for the script's marker or the shell's end, seen on the connection
-// (or, where there is none, for the script's files). A cancel passes on,
-// after the script is ended where it can be; where no display can show the
-// cancel, a script still running after gAbandonAfterMs is ended and false
-// answered.
-bool WaitForScript(DWORD start, TScriptLifeline* lifeline, const String& name, const String& progressText,
-                   const String& finalFile, const String& outputFile) {
+// How a wait for a script ended.
+enum class TScriptWaitEnd {
+  MarkerWritten,  // the script's own last line has run
+  ShellEnded,     // seen on the connection, or the files are there
+  GivenUp,        // gAbandonAfterMs passed where nothing could cancel
+};
+
+// Whether the wait is over: the marker or the shell's end, seen on the
+// connection (or, where there is none, the script's files).
+bool WaitIsOver(const TScriptLifeline* lifeline, const String& finalFile, const String& outputFile,
+                TScriptWaitEnd& end) {
+  if (!lifeline) {
+    end = TScriptWaitEnd::ShellEnded;
+    return ScriptEnded(finalFile, outputFile);
+  }
+  end = lifeline->Ended() ? TScriptWaitEnd::ShellEnded : TScriptWaitEnd::MarkerWritten;
+  return lifeline->Ended() || MarkerWritten(finalFile);
+}
+
+// Waits for the script. A cancel passes on, after the script is ended where
+// it can be; where no display can show the cancel, a script still running
+// after gAbandonAfterMs is ended and given up.
+TScriptWaitEnd WaitForScript(DWORD start, TScriptLifeline* lifeline, const String& name, const String& progressText,
+                             const String& finalFile, const String& outputFile) {
   // The connection wakes the wait as soon as the shell writes or ends; only
   // the files' poll gives the shell a moment first.
   if (!lifeline) ::Sleep(1);
   const bool cancellable = CancellableDisplayInstalled();
   IFlashPtr progress;
+  TScriptWaitEnd end = TScriptWaitEnd::ShellEnded;
   try {
-    while (lifeline ? !lifeline->Ended() && !MarkerWritten(finalFile) : !ScriptEnded(finalFile, outputFile)) {
+    while (!WaitIsOver(lifeline, finalFile, outputFile, end)) {
       if (lifeline)
         lifeline->WaitForEnd(TicksSince(start) < kProgressAfterMs ? kQuickPollMs : kPollMs);
       else
         ::Sleep(kPollMs);
       if (!cancellable && TicksSince(start) > gAbandonAfterMs) {
         EndScript(lifeline);
-        return false;
+        return TScriptWaitEnd::GivenUp;
       }
       if (TicksSince(start) > kProgressAfterMs) {
         // Made afresh each pass, as the class library's runner does; the new
@@ -268,7 +324,7 @@ bool WaitForScript(DWORD start, TScriptLifeline* lifeline, const String& name, c
     EndScript(lifeline);
     throw;
   }
-  return true;
+  return end;
 }
 
 // How long the supervisor is given to go once the script's marker is seen.
@@ -314,8 +370,14 @@ String EarlyExitStatus(const TScriptLifeline* lifeline, const String& finalFile)
   return StartsStr(marker, L"exit ") ? marker.substr(5) : String();
 }
 
-bool ScriptCompleted(const String& finalFile, const String& outputFile) {
-  return ScriptEnded(finalFile, outputFile) && MarkerWritten(finalFile);
+// The marker that ended the wait is not read twice.
+bool ScriptCompleted(TScriptWaitEnd end, const String& finalFile, const String& outputFile) {
+  switch (end) {
+    case TScriptWaitEnd::MarkerWritten: return FileExistsLong(outputFile, /*followLink=*/true);
+    case TScriptWaitEnd::ShellEnded: return ScriptEnded(finalFile, outputFile) && MarkerWritten(finalFile);
+    case TScriptWaitEnd::GivenUp: break;
+  }
+  return false;
 }
 
 [[noreturn]] void RaiseUnfinished(const String& name, const String& script, const String& commandLine,
@@ -340,39 +402,26 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
   const String tempDir = GetTempDir();
   const String folder = tempDir + name + L"_" + Rtl::IntToHex(StringCRC32(script), 8) + L"_" +
                         Rtl::IntToHex(static_cast<std::uint32_t>(ThreadSafeRandom()), 8);
-  ForceFolder(folder);
+  MakeScriptFolder(folder);
   CheckFmt(StartsText(tempDir, L"Z:"), L"Internal Error: Temp Path is not on Z: drive (%s).", {tempDir});
   String scriptFile = folder + L"\\script.sh";
   const String outputFile = folder + L"\\output.txt";
   const String finalFile = folder + L"\\final.txt";
 
   scriptFile = WriteScriptFile(script, scriptFile, outputFile, finalFile);
-  const String commandLine = SupervisedCommandLine(scriptFile, outputFile, finalFile);
+  const String commandLine =
+      gShellTesting ? UnsupervisedCommandLine(scriptFile) : SupervisedCommandLine(scriptFile, outputFile, finalFile);
   DeleteFileIfExists(outputFile);
   DeleteFileIfExists(finalFile);
 
-  const std::unique_ptr<TScriptLifeline> lifeline = TScriptLifeline::TryMake();
-  STARTUPINFOW startupInfo = InitStartupInfo(SW_SHOWNORMAL);
-  if (lifeline) {
-    startupInfo.dwFlags |= STARTF_USESTDHANDLES;
-    startupInfo.hStdOutput = lifeline->ShellEnd();
-  }
-  // Wine starts a host program without a process handle: there is nothing
-  // to keep but the connection. Wine 8 hands a host program /dev/null
-  // instead of its standard handles when the program would get a console of
-  // its own, which is what a start without DETACHED_PROCESS asks for in a
-  // process that has none (the launcher, as the Wine loader starts it from
-  // the wrapper's host program).
-  LaunchProcess(startupInfo, commandLine, String(), NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, String(), String(),
-                nullptr, String());
-  if (lifeline) lifeline->ReleaseShellEnd();
+  const std::unique_ptr<TScriptLifeline> lifeline = StartSupervisor(commandLine);
   // A cancel passes on and leaves the folder to the clean-up of temporary
   // folders: the supervising shell may still write its marker there.
-  const bool ended = WaitForScript(start, lifeline.get(), name, progressText, finalFile, outputFile);
+  const TScriptWaitEnd end = WaitForScript(start, lifeline.get(), name, progressText, finalFile, outputFile);
 
-  if (!ended || !ScriptCompleted(finalFile, outputFile))
+  if (!ScriptCompleted(end, finalFile, outputFile))
     RaiseUnfinished(name, script, commandLine, scriptFile, outputFile,
-                    ended ? EarlyExitStatus(lifeline.get(), finalFile) : String());
+                    end == TScriptWaitEnd::GivenUp ? String() : EarlyExitStatus(lifeline.get(), finalFile));
   ForceFileExists(finalFile, TForceMessageType::fmInternal);
   ForceFileExists(outputFile, TForceMessageType::fmInternal);
   output.clear();
