@@ -47,10 +47,9 @@ TEST_F(SocketOwner, ClosesTheOldSocketWhenItTakesAnother) {
 
 TEST_F(SocketOwner, ASocketGivenAwayStaysOpenAndTheOwnerIsEmpty) {
   Rtl::UniqueSocket owner(NewSocket());
-  const SOCKET given = owner.release();
+  const Rtl::UniqueSocket taker(owner.release());
   EXPECT_FALSE(owner);
-  EXPECT_TRUE(IsOpen(given));
-  ::closesocket(given);
+  EXPECT_TRUE(IsOpen(taker.get()));
 }
 
 TEST_F(SocketOwner, StartsEmpty) {

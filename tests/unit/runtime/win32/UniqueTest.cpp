@@ -35,10 +35,9 @@ TEST(UniqueHandle, AMoveHandsOverAndReleaseGivesUp) {
   Rtl::UniqueHandle second(std::move(first));
   EXPECT_FALSE(first.valid());
   EXPECT_EQ(second.get(), raw);
-  const HANDLE released = second.release();
+  const Rtl::UniqueHandle taker(second.release());
   EXPECT_FALSE(second.valid());
-  EXPECT_TRUE(IsOpen(released)) << "released, not closed";
-  ::CloseHandle(released);
+  EXPECT_TRUE(IsOpen(taker.get())) << "released, not closed";
 }
 
 TEST(UniqueHandle, InvalidHandleValueCountsAsNone) {
