@@ -56,6 +56,17 @@ stop_prefix() {
     say "the wineserver of $p did not end within 30 s; killing it"
     if pid=$(process_of "$p" '^[^ ]*/wineserver'); then kill -9 "$pid" 2>/dev/null || true; fi
   fi
+  remove_server_folder "$p"
+}
+
+# Wine's server keeps its socket in a folder of /tmp that the prefix's
+# "wineserver" file names, and leaves that folder behind when it ends: it
+# goes with the prefix, once the server has gone.
+remove_server_folder() {
+  name=$(cat "$1/wineserver" 2>/dev/null) || return 0
+  case "$name" in wine-??????) ;; *) return 0 ;; esac
+  if [ -d "/tmp/$name" ] && [ ! -L "/tmp/$name" ]; then rm -rf -- "/tmp/$name"; fi
+  if [ -e "/tmp/$name" ]; then say "the server folder /tmp/$name of $1 could not be removed"; fi
 }
 
 # Runs "$1 ARG" for each further argument at the same time (most of the time
@@ -229,6 +240,10 @@ case "$action" in
     fi
     stop_session
     rm -f "$session/owner"
+    for p in "$session"/prefixes/*/; do
+      name=$(cat "${p}wineserver" 2>/dev/null) || continue
+      case "$name" in wine-??????) [ ! -e "/tmp/$name" ] || fail "Wine's server folder /tmp/$name of $p is left" ;; esac
+    done
     say "session stopped"
     ;;
   *)
