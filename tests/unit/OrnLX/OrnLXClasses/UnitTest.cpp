@@ -11,6 +11,7 @@
 #include "runtime/win32/Unique.h"
 #include "runtime/win32/WinApi.h"
 #include "support/TestChild.h"
+#include "support/TestChildPrints.h"
 #include "support/TestRaised.h"
 
 namespace {
@@ -46,11 +47,10 @@ ORN_TEST_CHILD(ThreadUnitStartAndStop) {
 }
 
 TEST(ThreadUnit, StopEndsTheManagedThreadsAndStartMakesTheListAgain) {
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"ThreadUnitStartAndStop"));
-  EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output,
-            "list | stopped | no list | EOrnInternalError: Internal Error: The list of managed threads does not "
-            "exist. | list again");
+  EXPECT_TRUE(OrnTest::ChildPrints(
+      L"ThreadUnitStartAndStop",
+      "list | stopped | no list | EOrnInternalError: Internal Error: The list of managed threads does not "
+      "exist. | list again"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "OrnLX/OrnLXJCLUtils/Unit.h"
 #include "runtime/errors/Exceptions.h"
 #include "support/TestChild.h"
+#include "support/TestChildPrints.h"
 
 namespace {
 
@@ -28,9 +29,8 @@ ORN_TEST_CHILD(ReportUnitStartAndStop) {
 }
 
 TEST(ReportUnit, StartGivesRaisedExceptionsTheirTraceAndStopTakesItAway) {
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"ReportUnitStartAndStop"));
-  EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output, "started: trace | stopped: no trace | started again: trace");
+  EXPECT_TRUE(
+      OrnTest::ChildPrints(L"ReportUnitStartAndStop", "started: trace | stopped: no trace | started again: trace"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "OrnLX/OrnLXUtils/storage/TempFolders.h"
 #include "runtime/win32/WinApi.h"
 #include "support/TestChild.h"
+#include "support/TestChildPrints.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -44,11 +45,9 @@ ORN_TEST_CHILD(UtilsShutdown) {
 }
 
 TEST(UtilsShutdown, DeletesTheRunsTemporariesAndForgetsItsAnswers) {
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"UtilsShutdown"));
-  EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output,
-            "file present, folder present, data folder known, home known, locks made\n"
-            "file gone, folder gone, data folder unknown, home unknown, locks freed\n");
+  EXPECT_TRUE(OrnTest::ChildPrints(L"UtilsShutdown",
+                                   "file present, folder present, data folder known, home known, locks made\n"
+                                   "file gone, folder gone, data folder unknown, home unknown, locks freed\n"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "runtime/system/ScopedOverride.h"
 #include "runtime/win32/WinApi.h"
 #include "support/TestChild.h"
+#include "support/TestChildPrints.h"
 
 namespace {
 
@@ -107,17 +108,16 @@ ORN_TEST_CHILD(FaultHookChain) {
 }
 
 TEST(FaultHook, CapturesFirstPassesOnAndStepsAsideWhenRemoved) {
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"FaultHookChain"));
-  EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output,
-            // Installed twice, one filter: one capture, freed at once, then the earlier filter.
-            "capture(111) cleanup earlier | "
-            // A notification is no fault.
-            "earlier | "
-            // Removed: the earlier filter alone, and on top again.
-            "earlier | back "
-            // A filter set on top since stays; the hook, still in its chain, only passes on.
-            "kept later | ");
+  EXPECT_TRUE(
+      OrnTest::ChildPrints(L"FaultHookChain",
+                           // Installed twice, one filter: one capture, freed at once, then the earlier filter.
+                           "capture(111) cleanup earlier | "
+                           // A notification is no fault.
+                           "earlier | "
+                           // Removed: the earlier filter alone, and on top again.
+                           "earlier | back "
+                           // A filter set on top since stays; the hook, still in its chain, only passes on.
+                           "kept later | "));
 }
 
 }  // namespace

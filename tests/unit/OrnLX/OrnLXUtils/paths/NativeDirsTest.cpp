@@ -5,6 +5,7 @@
 #include "runtime/errors/Exceptions.h"
 #include "runtime/text/TextConvert.h"
 #include "support/TestChild.h"
+#include "support/TestChildPrints.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
@@ -130,13 +131,12 @@ ORN_TEST_CHILD(NativeDirsOnChromeOS) {
 TEST(NativeDirsOnChromeOS, EachOperationRefusesWithItsOwnMessage) {
   ScopedEnvironmentVariable storage(L"ANDROID_STORAGE", L"/storage");
   ScopedEnvironmentVariable root(L"ANDROID_ROOT", L"/system");
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"NativeDirsOnChromeOS"));
-  EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output,
-            "Exception: Internal Error: Wine_GetNativeHomeDir() cannot be called on Chrome OS.\n"
-            "Exception: Internal Error: Wine_GetNativeWinePrefixDir() cannot be called on Chrome OS.\n"
-            "Exception: Internal Error: Wine_GetNativeTmpDir() cannot be called on Chrome OS.\n"
-            "Exception: Internal Error: Wine_GetNativeHomeDir() cannot be called on Chrome OS.\n");
+  EXPECT_TRUE(OrnTest::ChildPrints(
+      L"NativeDirsOnChromeOS",
+      "Exception: Internal Error: Wine_GetNativeHomeDir() cannot be called on Chrome OS.\n"
+      "Exception: Internal Error: Wine_GetNativeWinePrefixDir() cannot be called on Chrome OS.\n"
+      "Exception: Internal Error: Wine_GetNativeTmpDir() cannot be called on Chrome OS.\n"
+      "Exception: Internal Error: Wine_GetNativeHomeDir() cannot be called on Chrome OS.\n"));
 }
 
 }  // namespace

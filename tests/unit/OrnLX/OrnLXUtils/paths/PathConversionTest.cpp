@@ -19,6 +19,7 @@
 #include "runtime/text/TextConvert.h"
 #include "runtime/win32/WinApi.h"
 #include "support/TestChild.h"
+#include "support/TestChildPrints.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
@@ -327,9 +328,7 @@ ORN_TEST_CHILD(ConvertPathsOnChromeOS) {
 TEST(PathConversionOnChromeOS, PathsComeBackUnchanged) {
   OrnTest::ScopedEnvironmentVariable storage(L"ANDROID_STORAGE", L"/storage");
   OrnTest::ScopedEnvironmentVariable root(L"ANDROID_ROOT", L"/system");
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"ConvertPathsOnChromeOS"));
-  EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output, "/tmp/x\n~/x\nZ:\\tmp\\x\nC:\\a\\\"b\n");
+  EXPECT_TRUE(OrnTest::ChildPrints(L"ConvertPathsOnChromeOS", "/tmp/x\n~/x\nZ:\\tmp\\x\nC:\\a\\\"b\n"));
 }
 
 // --- Outside Wine ----------------------------------------------------------

@@ -34,6 +34,7 @@
 #include "runtime/win32/Unique.h"
 #include "runtime/win32/WinApi.h"
 #include "support/TestChild.h"
+#include "support/TestChildPrints.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
@@ -533,9 +534,7 @@ ORN_TEST_CHILD(RunLongScript) {
 // Test programs are console programs, yet like the launcher (a GUI program)
 // they write no indicator lines: a child's output is its answer.
 TEST(ScriptProgressInAChild, LeavesTheChildsOutputAlone) {
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"RunLongScript"));
-  EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output, "done\n");
+  EXPECT_TRUE(OrnTest::ChildPrints(L"RunLongScript", "done\n"));
 }
 
 // --- Outside values ------------------------------------------------------------
@@ -828,9 +827,7 @@ TEST_P(PathExtDot, IsAddedOnceInTheProcessAndTheUsersEnvironment) {
   registry.WriteString(HKEY_CURRENT_USER, L"Software\\Wine", L"Marker", L"x");
   const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
   OrnTest::ScopedEnvironmentVariable pathExt(L"PATHEXT", GetParam().before);
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"EnsurePathExtDot"));
-  EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output, GetParam().after);
+  EXPECT_TRUE(OrnTest::ChildPrints(L"EnsurePathExtDot", GetParam().after));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, PathExtDot,

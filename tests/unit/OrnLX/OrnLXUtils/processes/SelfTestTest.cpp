@@ -13,6 +13,7 @@
 #include "runtime/errors/Exceptions.h"
 #include "runtime/text/TextConvert.h"
 #include "support/TestChild.h"
+#include "support/TestChildPrints.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 #include "support/TestRegistryRedirect.h"
@@ -76,10 +77,7 @@ TEST_P(SelfTestAtStart, RunsOnlyUnderWineOffChromeOSWithoutTheMarker) {
   OrnTest::ScopedEnvironmentVariable storage(L"ANDROID_STORAGE", c.chromeOS ? L"/storage" : nullptr);
   OrnTest::ScopedEnvironmentVariable root(L"ANDROID_ROOT", c.chromeOS ? L"/system" : nullptr);
 
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AfterStartup"));
-
-  EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output, c.state);
+  EXPECT_TRUE(OrnTest::ChildPrints(L"AfterStartup", c.state));
   EXPECT_EQ(registry.ReadDword(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxTestedLXUtils"), c.markerAfter);
 }
 
