@@ -188,9 +188,9 @@ String UnsupervisedCommandLine(const String& scriptFile) {
   return GetShellPath() + L" -c " + QuotedArgument(kUnsupervised) + L" " + QuotedArgument(NativeOf(scriptFile));
 }
 
-// Starts the supervisor on the command line; answers its connection, or
+// Starts the shell that the command line names; answers its connection, or
 // null where there is none (the script's files tell its end then).
-std::unique_ptr<TScriptLifeline> StartSupervisor(const String& commandLine) {
+std::unique_ptr<TScriptLifeline> StartScriptShell(const String& commandLine) {
   std::unique_ptr<TScriptLifeline> lifeline = TScriptLifeline::TryMake();
   STARTUPINFOW startupInfo = InitStartupInfo(SW_SHOWNORMAL);
   if (lifeline) {
@@ -414,7 +414,7 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
   DeleteFileIfExists(outputFile);
   DeleteFileIfExists(finalFile);
 
-  const std::unique_ptr<TScriptLifeline> lifeline = StartSupervisor(commandLine);
+  const std::unique_ptr<TScriptLifeline> lifeline = StartScriptShell(commandLine);
   // A cancel passes on and leaves the folder to the clean-up of temporary
   // folders: the supervising shell may still write its marker there.
   const TScriptWaitEnd end = WaitForScript(start, lifeline.get(), name, progressText, finalFile, outputFile);
