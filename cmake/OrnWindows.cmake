@@ -1,12 +1,14 @@
 # Every Windows executable of the project is static (it must run in any prefix
 # without extra DLLs), wide-character, and routes throws through the runtime's
-# raise hook.
+# raise hook. Its sections lie on page boundaries in the file, so that Wine
+# maps them at a start instead of reading each one (several milliseconds for
+# the launcher).
 set(ORN_RAISE_HOOK_SOURCE ${CMAKE_SOURCE_DIR}/lib/runtime/errors/RaiseHook.cpp)
 
 function(orn_windows_executable target)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES" ${ARGN})
   add_executable(${target} ${ARG_SOURCES} ${ORN_RAISE_HOOK_SOURCE})
-  target_link_options(${target} PRIVATE -static -municode -Wl,--wrap=__cxa_throw)
+  target_link_options(${target} PRIVATE -static -municode -Wl,--wrap=__cxa_throw -Wl,--file-alignment=0x1000)
   if(ARG_GUI)
     target_link_options(${target} PRIVATE -mwindows)
   else()

@@ -2,9 +2,15 @@
 // product in the product's folder, shows nothing and ends with exit code 0.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <string>
+
 #include "driver/MessageBoxDriver.h"
 #include "e2e/LauncherFixture.h"
 #include "runtime/text/TextConvert.h"
+#include "runtime/win32/WinApi.h"
+#include "support/TestChild.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 
@@ -110,6 +116,28 @@ TEST_F(LauncherProductReady, AProductThatNeverAsksForInputHoldsTheLauncherBackFi
   EXPECT_FALSE(Exists(ProductRecordPath(productPath))) << "the launcher waited for the product's end";
   // The product ends within the test.
   EXPECT_TRUE(WaitForFile(ProductRecordPath(productPath)));
+}
+
+// Wine maps an image's sections straight from the file only where they lie
+// on page boundaries there; otherwise it reads every one of them at each
+// start, which made the launcher's start several milliseconds slower.
+TEST(LauncherImage, ItsSectionsLieOnPageBoundariesInTheFile) {
+  const std::string image = ReadFileBytes(TestExeFolder() + L"Wineskin_Vantrel.exe");
+  ASSERT_GE(image.size(), sizeof(IMAGE_DOS_HEADER));
+  IMAGE_DOS_HEADER dos;
+  std::memcpy(&dos, image.data(), sizeof dos);
+  ASSERT_GE(image.size(), dos.e_lfanew + sizeof(IMAGE_NT_HEADERS));
+  IMAGE_NT_HEADERS headers;
+  std::memcpy(&headers, image.data() + dos.e_lfanew, sizeof headers);
+  EXPECT_EQ(headers.OptionalHeader.FileAlignment, headers.OptionalHeader.SectionAlignment);
+  const std::size_t sectionsAt =
+      dos.e_lfanew + offsetof(IMAGE_NT_HEADERS, OptionalHeader) + headers.FileHeader.SizeOfOptionalHeader;
+  for (int index = 0; index < headers.FileHeader.NumberOfSections; ++index) {
+    IMAGE_SECTION_HEADER section;
+    ASSERT_GE(image.size(), sectionsAt + (index + 1) * sizeof section);
+    std::memcpy(&section, image.data() + sectionsAt + index * sizeof section, sizeof section);
+    EXPECT_EQ(section.PointerToRawData % 0x1000, 0u) << std::string(reinterpret_cast<const char*>(section.Name), 8);
+  }
 }
 
 }  // namespace
