@@ -26,7 +26,9 @@ String GetMacVersionString() {
     // Only sw_vers' own answer counts: a shell's complaint about a missing
     // command quotes the script's path, which may hold any word, and a
     // sw_vers that failed has not answered. The subshell becomes sw_vers
-    // (exec): one process start, as for the bare command.
+    // (exec): one process start, as for the bare command. It is a short
+    // script: sw_vers ends, and it runs on every start of the program.
+    const TScopedShortScripts shortScript;
     Wine_RunScript(L"GetMacVersion", L"orn_answer=$(exec sw_vers 2>/dev/null) && printf '%s\n' \"$orn_answer\"",
                    String(), output);
     text = MacVersionFromSwVers(output);

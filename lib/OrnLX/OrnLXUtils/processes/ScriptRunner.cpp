@@ -54,6 +54,7 @@ constexpr DWORD kQuickPollMs = 1;
 bool gShellTested = false;
 bool gShellTesting = false;
 bool gPathExtDone = false;
+bool gShortScripts = false;
 
 // Ends the process at once: a host that cannot run scripts leaves the
 // program nothing sensible to do, finalisation included.
@@ -160,11 +161,12 @@ constexpr const wchar_t* kSupervisor =
     L"fi; "
     L"echo \"exit $orn_status\"";
 
-// The shell test's script runs builtins only: nothing it starts can hold
-// the connection, so its own shell keeps it (on 3, once the script's first
-// line has taken 1) and no supervisor is started: one host process less on
-// every run of the program. Its end is told by the connection's end, an
-// early end without a status. $0 is the script file.
+// A short script (the shell test's, or one run under TScopedShortScripts)
+// starts nothing that outlives it, so nothing it starts can hold the
+// connection for long: its own shell keeps it (on 3, once the script's first
+// line has taken 1) and no supervisor is started, one host process less.
+// Its end is told by the connection's end, an early end without a status.
+// $0 is the script file.
 constexpr const wchar_t* kUnsupervised = L"echo \"pid $$\"; exec 3>&1 </dev/null; . \"$0\"";
 
 // The supervisor runs in /bin/sh where it exists: bash starts several times
@@ -409,8 +411,9 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
   const String finalFile = folder + L"\\final.txt";
 
   scriptFile = WriteScriptFile(script, scriptFile, outputFile, finalFile);
-  const String commandLine =
-      gShellTesting ? UnsupervisedCommandLine(scriptFile) : SupervisedCommandLine(scriptFile, outputFile, finalFile);
+  const String commandLine = gShellTesting || gShortScripts
+                                 ? UnsupervisedCommandLine(scriptFile)
+                                 : SupervisedCommandLine(scriptFile, outputFile, finalFile);
   DeleteFileIfExists(outputFile);
   DeleteFileIfExists(finalFile);
 
@@ -429,6 +432,8 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
 
   RemoveScriptFolder(folder, scriptFile, outputFile, finalFile, lifeline.get());
 }
+
+TScopedShortScripts::TScopedShortScripts() noexcept : TScopedOverride(gShortScripts, true) {}
 
 TScopedScriptDeadlineForTesting::TScopedScriptDeadlineForTesting(unsigned long ms) noexcept
     : TScopedOverride(gAbandonAfterMs, ms) {}

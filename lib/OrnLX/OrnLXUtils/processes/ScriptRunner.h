@@ -47,6 +47,16 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
 String WriteScriptFile(const String& script, const String& scriptFile, const String& outputFile,
                        const String& finalFile);
 
+// While one lives, the scripts run are the program's own short questions:
+// builtins and host commands that end, nothing that outlives the script. No
+// supervising shell watches them; the script's own shell keeps the
+// connection, one host process start less. An early end of such a script is
+// seen all the same, but its report names no exit status.
+class TScopedShortScripts : public Rtl::TScopedOverride<bool> {
+ public:
+  TScopedShortScripts() noexcept;
+};
+
 // For tests: while one lives, a script is given up after ms where no display
 // can cancel it, instead of after minutes.
 class TScopedScriptDeadlineForTesting : public Rtl::TScopedOverride<unsigned long> {

@@ -65,7 +65,11 @@ ORN_TEST_CHILD(AskMacVersion) {
       text += Orn::String(e.ClassName()) + L"\n";
     }
   }
-  text += Orn::IsMac() ? L"Mac" : L"not Mac";
+  try {
+    text += Orn::IsMac() ? L"Mac" : L"not Mac";
+  } catch (const Rtl::Exception& e) {
+    text += Orn::String(e.ClassName());
+  }
   OrnTest::WriteChildOutput(text);
   return 0;
 }
@@ -92,6 +96,13 @@ TEST(MacVersionOnTheHost, ComesFromSwVers) {
 // A sw_vers that prints the names and then fails has not answered.
 TEST(MacVersionOnTheHost, ASwVersThatFailsIsNoAnswer) {
   EXPECT_EQ(AnswersWithSwVers(std::string(kPrintsVentura) + "exit 1\n"), L"n/a\nn/a\nnot Mac");
+}
+
+// A sw_vers that kills the shell that ran it ends each question at once
+// with the script runner's error (the child runs under the hang guard).
+TEST(MacVersionOnTheHost, ASwVersThatKillsItsShellIsAnErrorNotAHang) {
+  EXPECT_EQ(AnswersWithSwVers("kill -KILL $PPID\n"),
+            L"EExtraInfoException\nEExtraInfoException\nEExtraInfoException");
 }
 
 // Asks once, with the temporary folder (where the script lies) given.

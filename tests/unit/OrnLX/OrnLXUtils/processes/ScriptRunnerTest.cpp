@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "OrnLX/OrnLXCRC32.h"
@@ -282,9 +283,10 @@ class TTestDisplay : public Orn::IFlashExtender {
 // --- Scripts that die ----------------------------------------------------------
 
 // Runs the script given (args: script, "display" or "none", temporary
-// folder); with "display", a display that never cancels is installed first,
-// so that only the script's end can end the wait. Prints what was raised and
-// the exit status that the report names, or the output. The temporary folder
+// folder, and "short" for a short script); with "display", a display that
+// never cancels is installed first, so that only the script's end can end
+// the wait. Prints what was raised and the exit status that the report
+// names, or the output. The temporary folder
 // is set here: a Wine program started with another TMPDIR would not find the
 // prefix's running server and start one of its own.
 ORN_TEST_CHILD(RunDyingScript) {
@@ -296,6 +298,8 @@ ORN_TEST_CHILD(RunDyingScript) {
   // Where a display can cancel, no deadline applies: this one would end the
   // wait at once.
   const Orn::TScopedScriptDeadlineForTesting deadline(1);
+  std::optional<Orn::TScopedShortScripts> shortScript;
+  if (args.size() > 3 && args[3] == L"short") shortScript.emplace();
   String text;
   try {
     text = L"output: " + RunScript(L"Dying", args.at(0));
@@ -337,6 +341,15 @@ TEST_P(ScriptDying, RaisesFailedToCompleteInsteadOfWaitingForever) {
     EXPECT_TRUE(result.output.starts_with(message + "\nEXIT STATUS: ")) << result.output;
   std::printf("[ dying    ] %s: %llu ms with the child's start\n", GetParam().name,
               static_cast<unsigned long long>(::GetTickCount64() - start));
+}
+
+// A short script keeps no supervisor: its shell's end is seen on the
+// connection all the same, without an exit status.
+TEST_P(ScriptDying, AsAShortScriptRaisesFailedToCompleteWithoutAStatus) {
+  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
+      OrnTest::ChildCommandLine(L"RunDyingScript", {GetParam().script, L"display", Folder.NativePath(), L"short"}));
+  EXPECT_EQ(result.exitCode, 0u);
+  EXPECT_EQ(result.output, "Internal Error: The script \"Dying\" failed to complete within a timely manner.");
 }
 
 INSTANTIATE_TEST_SUITE_P(
