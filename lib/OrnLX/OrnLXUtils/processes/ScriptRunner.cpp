@@ -49,6 +49,11 @@ constexpr DWORD kPollMs = 10;
 // Before a progress indicator could show, the marker is looked for every
 // millisecond: most scripts end within a few.
 constexpr DWORD kQuickPollMs = 1;
+// Meanwhile the connection is asked at every eighth look only: each question
+// is several calls to Wine's server, where the marker's look is one file
+// test, and they competed with the script's start for the processor
+// (measured: 1 to 2 ms more per script).
+constexpr int kLooksPerConnectionCheck = 8;
 
 // Plain flags: scripts run from the main thread.
 bool gShellTested = false;
@@ -289,23 +294,35 @@ bool WaitIsOver(const TScriptLifeline* lifeline, const String& finalFile, const 
   return lifeline->Ended() || MarkerWritten(finalFile);
 }
 
+// The pause before the next look at the marker; looks at the connection
+// too, at every kLooksPerConnectionCheck-th look until the progress could
+// show, at each look after that (a wait on it, woken when the shell writes
+// or ends).
+void PauseBetweenLooks(TScriptLifeline* lifeline, DWORD start, int& looks) {
+  if (!lifeline)
+    ::Sleep(kPollMs);
+  else if (TicksSince(start) >= kProgressAfterMs)
+    lifeline->WaitForEnd(kPollMs);
+  else if (++looks % kLooksPerConnectionCheck == 0)
+    lifeline->WaitForEnd(0);
+  else
+    ::Sleep(kQuickPollMs);
+}
+
 // Waits for the script. A cancel passes on, after the script is ended where
 // it can be; where no display can show the cancel, a script still running
 // after gAbandonAfterMs is ended and given up.
 TScriptWaitEnd WaitForScript(DWORD start, TScriptLifeline* lifeline, const String& name, const String& progressText,
                              const String& finalFile, const String& outputFile) {
-  // The connection wakes the wait as soon as the shell writes or ends; only
-  // the files' poll gives the shell a moment first.
+  // The files' poll gives the shell a moment first.
   if (!lifeline) ::Sleep(1);
   const bool cancellable = CancellableDisplayInstalled();
   IFlashPtr progress;
   TScriptWaitEnd end = TScriptWaitEnd::ShellEnded;
+  int looks = 0;
   try {
     while (!WaitIsOver(lifeline, finalFile, outputFile, end)) {
-      if (lifeline)
-        lifeline->WaitForEnd(TicksSince(start) < kProgressAfterMs ? kQuickPollMs : kPollMs);
-      else
-        ::Sleep(kPollMs);
+      PauseBetweenLooks(lifeline, start, looks);
       if (!cancellable && TicksSince(start) > gAbandonAfterMs) {
         EndScript(lifeline);
         return TScriptWaitEnd::GivenUp;
