@@ -1,6 +1,7 @@
 // The macOS version text from what the host's sw_vers printed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "OrnLX/OrnLXUtils/host/MacVersion.h"
@@ -51,6 +52,17 @@ INSTANTIATE_TEST_SUITE_P(
         SwVersCase{"NoNamesCommaInLine", L"MACOS,a", L"\"MACOS,a\""},
         SwVersCase{"NoNamesNotMac", L"sw_vers: command not found\n", L"n/a"}, SwVersCase{"Empty", L"", L"n/a"}));
 
+// The answer, or the class of what was raised instead.
+Orn::String AnswerOrError(const std::function<Orn::String()>& question) {
+  try {
+    return question();
+  } catch (const Rtl::Exception& e) {
+    return e.ClassName();
+  }
+}
+
+Orn::String MacOrNot() { return Orn::IsMac() ? L"Mac" : L"not Mac"; }
+
 // Asks for the macOS version twice; with "fail-first" the first question
 // meets a temporary folder off drive Z, where no script can run. Prints each
 // answer or error, then IsMac.
@@ -59,31 +71,23 @@ ORN_TEST_CHILD(AskMacVersion) {
   for (int round = 0; round < 2; ++round) {
     const bool failing = round == 0 && !args.empty() && args[0] == L"fail-first";
     OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", failing ? L"scripts-off-drive-z" : L"/tmp");
-    try {
-      text += Orn::GetMacVersionString() + L"\n";
-    } catch (const Rtl::Exception& e) {
-      text += Orn::String(e.ClassName()) + L"\n";
-    }
+    text += AnswerOrError(&Orn::GetMacVersionString) + L"\n";
   }
-  try {
-    text += Orn::IsMac() ? L"Mac" : L"not Mac";
-  } catch (const Rtl::Exception& e) {
-    text += Orn::String(e.ClassName());
-  }
-  OrnTest::WriteChildOutput(text);
+  OrnTest::WriteChildOutput(text + AnswerOrError(&MacOrNot));
   return 0;
 }
 
-// What the child that asks twice prints when it starts from the host with a
-// stand-in sw_vers (script: its body) first on the host's PATH: the host's
-// PATH reaches the scripts of a Wine process started with it.
-Orn::String AnswersWithSwVers(const std::string& script) {
+// What the child (by default the one that asks twice) prints when it starts
+// from the host with a stand-in sw_vers (script: its body) first on the
+// host's PATH: the host's PATH reaches the scripts of a Wine process started
+// with it.
+Orn::String AnswersWithSwVers(const std::string& script, const Orn::String& child = L"AskMacVersion") {
   OrnTest::HostTempFolder folder;
   OrnTest::WriteFileBytes(folder.DosPath() + L"sw_vers", std::string("#!/bin/sh\n") + script);
   EXPECT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"chmod +x sw_vers"), 0);
   return OrnTest::HostCommandOutput(L"PATH='" + folder.NativePath() + L"':\"$PATH\" WINEDEBUG=-all '" +
                                     Orn::String(ORN_WINE_LOADER) + L"' '" + OrnTest::TestExePath() +
-                                    L"' --orn-child AskMacVersion");
+                                    L"' --orn-child " + child);
 }
 
 constexpr const char* kPrintsVentura =
@@ -98,18 +102,21 @@ TEST(MacVersionOnTheHost, ASwVersThatFailsIsNoAnswer) {
   EXPECT_EQ(AnswersWithSwVers(std::string(kPrintsVentura) + "exit 1\n"), L"n/a\nn/a\nnot Mac");
 }
 
-// A sw_vers that kills the shell that ran it ends each question at once
-// with the script runner's error (the child runs under the hang guard).
-TEST(MacVersionOnTheHost, ASwVersThatKillsItsShellIsAnErrorNotAHang) {
-  EXPECT_EQ(AnswersWithSwVers("kill -KILL $PPID\n"),
-            L"EExtraInfoException\nEExtraInfoException\nEExtraInfoException");
-}
-
 // Asks once, with the temporary folder (where the script lies) given.
 ORN_TEST_CHILD(AskMacVersionWithTempFolder) {
   OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", args.at(0).c_str());
-  OrnTest::WriteChildOutput(Orn::GetMacVersionString() + (Orn::IsMac() ? L"\nMac" : L"\nnot Mac"));
+  OrnTest::WriteChildOutput(AnswerOrError(&Orn::GetMacVersionString) + L"\n" + AnswerOrError(&MacOrNot));
   return 0;
+}
+
+// A sw_vers that kills the shell that ran it ends each question at once
+// with the script runner's error (the child runs under the hang guard).
+// A failed script leaves its folder to the clean-up: the test's own
+// temporary folder takes it.
+TEST(MacVersionOnTheHost, ASwVersThatKillsItsShellIsAnErrorNotAHang) {
+  OrnTest::HostTempFolder scripts;
+  EXPECT_EQ(AnswersWithSwVers("kill -KILL $PPID\n", L"AskMacVersionWithTempFolder '" + scripts.NativePath() + L"'"),
+            L"EExtraInfoException\nEExtraInfoException");
 }
 
 // Without sw_vers the shell's complaint names the script's path; a folder
