@@ -114,4 +114,14 @@ LinkTempFolder::~LinkTempFolder() {
   }
 }
 
+// The commands run in /tmp: a host command leaves its end marker in its
+// working folder.
+ImmutableFolder::ImmutableFolder(const HostTempFolder& folder) : FFolder(folder.NativePath()) {
+  FImmutable = RunHostCommand(L"Z:\\tmp", L"chattr +i " + ShellWord(FFolder) + L" 2>/dev/null") == 0;
+}
+
+ImmutableFolder::~ImmutableFolder() {
+  if (FImmutable) RunHostCommand(L"Z:\\tmp", L"chattr -i " + ShellWord(FFolder));
+}
+
 }  // namespace OrnTest

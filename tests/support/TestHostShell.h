@@ -33,6 +33,22 @@ void MakeHostSymlink(const String& folder, const String& target, const String& l
 // test's prefix. Raises std::runtime_error outside a session.
 String SessionPrefixPath(const String& name);
 
+// Makes the host folder take no new file (immutable: permissions do not stop
+// root) for the life of the object. Immutable() is false where the file
+// system has no such flag.
+class ImmutableFolder {
+ public:
+  explicit ImmutableFolder(const HostTempFolder& folder);
+  ImmutableFolder(const ImmutableFolder&) = delete;
+  ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+  ~ImmutableFolder();
+  bool Immutable() const noexcept { return FImmutable; }
+
+ private:
+  String FFolder;
+  bool FImmutable = false;
+};
+
 // A temporary folder for host links. Its links are removed on the host side
 // before the folder goes: deleting a link through Wine 8 deletes its target.
 class LinkTempFolder : public TempFolder {

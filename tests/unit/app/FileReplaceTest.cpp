@@ -38,27 +38,6 @@ TEST(SaveReplacingFile, LeftoverTemporaryNameIsPassedOver) {
   EXPECT_EQ(OrnTest::ReadFileBytes(leftover), "someone else's");
 }
 
-// Makes the host folder take no new file (immutable: permissions do not stop
-// root) for the life of the object. The commands run in /tmp: a host
-// command leaves its end marker in its working folder.
-class ImmutableFolder {
- public:
-  explicit ImmutableFolder(const OrnTest::HostTempFolder& folder) : FFolder(folder.NativePath()) {
-    FImmutable =
-        OrnTest::RunHostCommand(L"Z:\\tmp", L"chattr +i " + OrnTest::ShellWord(FFolder) + L" 2>/dev/null") == 0;
-  }
-  ImmutableFolder(const ImmutableFolder&) = delete;
-  ImmutableFolder& operator=(const ImmutableFolder&) = delete;
-  ~ImmutableFolder() {
-    if (FImmutable) OrnTest::RunHostCommand(L"Z:\\tmp", L"chattr -i " + OrnTest::ShellWord(FFolder));
-  }
-  bool Immutable() const noexcept { return FImmutable; }
-
- private:
-  String FFolder;
-  bool FImmutable = false;
-};
-
 constexpr const char* kNoImmutableFlag = "the file system of /tmp has no immutable flag (chattr +i failed)";
 
 TEST(SaveReplacingFile, FolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
@@ -67,7 +46,7 @@ TEST(SaveReplacingFile, FolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
     OrnTest::HostTempFolder host;
     const String path = host.DosPath() + L"list.txt";
     OrnTest::WriteFileBytes(path, before);
-    const ImmutableFolder immutable(host);
+    const OrnTest::ImmutableFolder immutable(host);
     if (!immutable.Immutable()) GTEST_SKIP() << kNoImmutableFlag;
     Orn::TOrnStringList list{L"new", L"text"};
     list.SetWriteBOM(false);
@@ -83,7 +62,7 @@ TEST(SaveReplacingFile, FolderThatTakesNoNewFileGetsTheFileWrittenInPlace) {
 TEST(SaveReplacingFile, FolderThatTakesNoNewFileAndNoFileToWriteNamesTheTemporaryFile) {
   OrnTest::HostTempFolder host;
   const String path = host.DosPath() + L"new.txt";
-  const ImmutableFolder immutable(host);
+  const OrnTest::ImmutableFolder immutable(host);
   if (!immutable.Immutable()) GTEST_SKIP() << kNoImmutableFlag;
   Orn::TOrnStringList list{L"new"};
   const OrnTest::Raised<Rtl::EFCreateError> raised(

@@ -6,6 +6,7 @@
 #include "HostFileMode.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "runtime/Types.h"
+#include "runtime/system/Environment.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
@@ -34,6 +35,26 @@ class CopyHostMode : public ::testing::Test {
 
 TEST_F(CopyHostMode, GivesTheCopyEveryModeBitOfTheOriginal) {
   for (const wchar_t* mode : {L"600", L"755", L"4751", L"2711"}) {
+    SetOriginalMode(mode);
+    Launcher::CopyHostMode(Folder / L"original", Folder / L"copy");
+    EXPECT_EQ(CopyMode(), mode);
+  }
+}
+
+// macOS's BSD stat refuses -c and gives the set-id and sticky bits only
+// through %Mp; a stand-in first on PATH answers as it does.
+TEST_F(CopyHostMode, KeepsTheSetIdAndStickyBitsWithBsdStat) {
+  ASSERT_EQ(OrnTest::RunHostCommand(
+                Folder.DosPath(),
+                L"mkdir bsd && printf '%s\\n' '#!/bin/sh' "
+                L"'[ \"$1\" = -f ] || { echo \"stat: illegal option -- ${1#-}\" >&2; exit 1; }' "
+                L"'m=$(/usr/bin/stat -c %04a \"$3\") && o=$(/usr/bin/stat -c %u:%g \"$3\") || exit 1' "
+                L"'printf \"%s\\n\" \"$2\" | sed \"s/%Mp/${m%???}/; s/%Lp/${m#?}/; s/%u:%g/$o/\"' > bsd/stat && "
+                L"chmod +x bsd/stat"),
+            0);
+  const OrnTest::ScopedEnvironmentVariable path(
+      L"PATH", (Folder.DosPath() + L"bsd;" + Rtl::EnvironmentVariable(L"PATH")).c_str());
+  for (const wchar_t* mode : {L"4751", L"2711", L"1777", L"640"}) {
     SetOriginalMode(mode);
     Launcher::CopyHostMode(Folder / L"original", Folder / L"copy");
     EXPECT_EQ(CopyMode(), mode);

@@ -167,13 +167,19 @@ bool IsPrefixOrDriveFolder(const String& canonical) {
   return false;
 }
 
-// The folders the host must not remove, besides the home.
+// The folders the host must not remove, besides the home: complete before
+// anything asked for the data folder, which is derived from the home then.
+// The first that matches names the refusal, so the data and temporary
+// folders in use come before the program's own folder.
 std::vector<TGuardedFolder> GuardedFolders() {
   const String prefix = CanonicalNative(Wine_GetNativeWinePrefixDir());
   std::vector<TGuardedFolder> folders = {{L"prefix", prefix}, {L"drive", prefix + L"/dosdevices"}};
   for (const String& root : DriveRoots()) folders.push_back({L"drive", root});
-  if (LocalAppDataDirKnown()) folders.push_back({L"data", CanonicalNative(NativeOf(GetLocalAppDataDir()))});
+  folders.push_back({L"data", CanonicalNative(NativeOf(LocalAppDataDirToBe()))});
   folders.push_back({L"temp", CanonicalNative(NativeOf(GetTempDir()))});
+  const String programFolder = ProgramDataDirToBe();
+  folders.push_back({L"temp", CanonicalNative(NativeOf(programFolder + L"\\Temp"))});
+  folders.push_back({L"data", CanonicalNative(NativeOf(programFolder))});
   return folders;
 }
 

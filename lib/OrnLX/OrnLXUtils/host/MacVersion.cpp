@@ -29,6 +29,7 @@ String GetMacVersionString() {
     // (exec): one process start, as for the bare command. It is a short
     // script: sw_vers ends, and it runs on every start of the program.
     const TScopedShortScripts shortScript;
+    const TScopedScriptDeadline quickQuestion(kQuickAnswerMs);
     Wine_RunScript(L"GetMacVersion", L"orn_answer=$(exec sw_vers 2>/dev/null) && printf '%s\n' \"$orn_answer\"",
                    String(), output);
     text = MacVersionFromSwVers(output);

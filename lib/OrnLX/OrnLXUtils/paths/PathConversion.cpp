@@ -8,11 +8,11 @@
 #include "OrnLX/OrnLXUtils/Strings.h"
 #include "OrnLX/OrnLXUtils/host/Host.h"
 #include "OrnLX/OrnLXUtils/paths/NativeDirs.h"
+#include "OrnLX/OrnLXUtils/processes/ScriptAnswer.h"
 #include "OrnLX/OrnLXUtils/processes/ScriptRunner.h"
 #include "core/OrnClasses/StringList.h"
 #include "core/OrnSysUtils/Helpers.h"
 #include "runtime/errors/Exceptions.h"
-#include "runtime/text/Trim.h"
 #include "runtime/win32/Win32Text.h"
 #include "runtime/win32/WinApi.h"
 
@@ -52,17 +52,23 @@ String ReplaceAll(String text, wchar_t from, wchar_t to) {
   return text;
 }
 
-// The one line a script printed, trimmed; empty when it printed none or several.
-String OneLineAnswer(const String& scriptName, const String& script) {
+// The value a script printed framed, byte for byte; empty when it printed
+// none. The host answers these at once: a hang is given up soon.
+String FramedScriptAnswer(const String& scriptName, const String& script) {
+  const TScopedScriptDeadline quickQuestion(kQuickAnswerMs);
   String output;
   Wine_RunScript(scriptName, script, String(), output);
-  TOrnStringList lines;
-  lines.SetText(Rtl::Trim(output));
-  return lines.Count() == 1 ? Rtl::Trim(lines.Strings(0)) : String();
+  String answer;
+  return FramedAnswer(output, answer) ? answer : String();
 }
 
 String QuotedLine(const wchar_t* command, const String& value) {
   return String(command) + L" \"" + ShellQuote(value) + L"\"";
+}
+
+// The exact output of the command, less its last line break, as a script.
+String ExactAnswerScript(const String& command) {
+  return CaptureExactly(L"orn_value", command) + L" && " + PrintFramed(L"orn_value");
 }
 
 // The absolute target of a native symbolic link; the link path itself where
@@ -78,14 +84,15 @@ String GetSymbolicLink(const String& linkPath) {
   if (name.empty()) return linkPath;
   const String folder = lastSlash == 0 ? String(L"/") : work.substr(0, lastSlash);
 
-  String target = OneLineAnswer(L"GetSymbolicLink", QuotedLine(L"readlink", work));
+  String target = FramedScriptAnswer(L"GetSymbolicLink", ExactAnswerScript(QuotedLine(L"readlink --", work)));
   if (target.empty()) return linkPath;
   if (StartsText(target, L"../drive_") && target.size() == 10) {
     // Wine's own drive links: the prefix's drive folder, no script needed.
     target = folder.substr(0, folder.rfind(L'/')) + target.substr(2);
   } else if (!StartsText(target, L"/")) {
-    const String absolute = OneLineAnswer(L"GetAbsPath", QuotedLine(L"cd --", folder) + L" && " +
-                                                             QuotedLine(L"cd --", L"./" + target) + L" && pwd -P");
+    const String absolute = FramedScriptAnswer(L"GetAbsPath", QuotedLine(L"cd --", folder) + L" && " +
+                                                                  QuotedLine(L"cd --", L"./" + target) + L" && " +
+                                                                  ExactAnswerScript(L"pwd -P"));
     if (!absolute.empty()) target = absolute;
   }
   if (!StartsText(target, L"/")) return linkPath;
@@ -190,7 +197,8 @@ String Wine_ConvertDosPathToNative(const String& dosPath, bool escapeQuotes) {
 String Wine_ResolveSymLink(const String& dosPath, bool returnNative) {
   RTL_ASSERT_MSG(IsWine(), L"Internal Error: Wine_ResolveSymLink can only be used under WINE.", kUnit);
   const String native = Wine_ConvertDosPathToNative(dosPath, /*escapeQuotes=*/false);
-  String resolved = OneLineAnswer(L"ResolveSymLink", QuotedLine(L"cd", native) + L"\npwd -P");
+  String resolved =
+      FramedScriptAnswer(L"ResolveSymLink", QuotedLine(L"cd --", native) + L" && " + ExactAnswerScript(L"pwd -P"));
   if (resolved.empty()) resolved = native;
   return returnNative ? resolved : Wine_ConvertNativePathToDos(resolved);
 }

@@ -24,6 +24,37 @@ Rtl::UniqueSocket NewStreamSocket() {
   return socket;
 }
 
+// Where the loopback drops packets, a blocking connect waits for the
+// system's TCP timeout (about 75 s on macOS); a pair on a working loopback
+// connects at once.
+constexpr long kConnectLimitMs = 1000;
+
+// Set once no pair could be made: the next script would only wait again.
+bool gLoopbackUnusable = false;
+
+// Connects within kConnectLimitMs; leaves the socket blocking again.
+bool ConnectWithinLimit(SOCKET socket, const sockaddr_in& address) {
+  u_long nonBlocking = 1;
+  if (::ioctlsocket(socket, FIONBIO, &nonBlocking) != 0) return false;
+  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::WSAGetLastError() != WSAEWOULDBLOCK) return false;
+    fd_set writable;
+    fd_set failed;
+    FD_ZERO(&writable);
+    FD_ZERO(&failed);
+    FD_SET(socket, &writable);
+    FD_SET(socket, &failed);
+    timeval limit{0, kConnectLimitMs * 1000};
+    if (::select(0, nullptr, &writable, &failed, &limit) != 1 || !FD_ISSET(socket, &writable)) return false;
+    int error = 0;
+    int size = sizeof error;
+    if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) != 0 || error != 0)
+      return false;
+  }
+  u_long blocking = 0;
+  return ::ioctlsocket(socket, FIONBIO, &blocking) == 0;
+}
+
 bool SameAddress(const sockaddr_in& a, const sockaddr_in& b) noexcept {
   return a.sin_family == b.sin_family && a.sin_port == b.sin_port && a.sin_addr.s_addr == b.sin_addr.s_addr;
 }
@@ -34,7 +65,7 @@ TScriptLifeline::TScriptLifeline(Rtl::UniqueSocket runnerEnd, Rtl::UniqueSocket 
     : FRunnerEnd(std::move(runnerEnd)), FShellEnd(std::move(shellEnd)) {}
 
 std::unique_ptr<TScriptLifeline> TScriptLifeline::TryMake() {
-  if (!WinsockStarted()) return nullptr;
+  if (gLoopbackUnusable || !WinsockStarted()) return nullptr;
   Rtl::UniqueSocket listener = NewStreamSocket();
   if (!listener) return nullptr;
   sockaddr_in address{};
@@ -43,11 +74,16 @@ std::unique_ptr<TScriptLifeline> TScriptLifeline::TryMake() {
   int size = sizeof address;
   if (::bind(listener.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
       ::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
-      ::listen(listener.get(), 1) != 0)
+      ::listen(listener.get(), 1) != 0) {
+    gLoopbackUnusable = true;
     return nullptr;
+  }
   Rtl::UniqueSocket shellEnd = NewStreamSocket();
-  if (!shellEnd || ::connect(shellEnd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+  if (!shellEnd) return nullptr;
+  if (!ConnectWithinLimit(shellEnd.get(), address)) {
+    gLoopbackUnusable = true;
     return nullptr;
+  }
   sockaddr_in peer{};
   int peerSize = sizeof peer;
   Rtl::UniqueSocket runnerEnd(::accept(listener.get(), reinterpret_cast<sockaddr*>(&peer), &peerSize));

@@ -18,7 +18,9 @@ namespace Orn {
 class TScriptLifeline {
  public:
   // A connected pair on the loopback interface, or null where the host
-  // gives none (no Winsock, no loopback); nothing is raised.
+  // gives none (no Winsock, no loopback); nothing is raised. The connection
+  // is given about a second; once the loopback has failed, every later
+  // call of the process answers null at once.
   static std::unique_ptr<TScriptLifeline> TryMake();
 
   TScriptLifeline(const TScriptLifeline&) = delete;

@@ -83,7 +83,10 @@ void TestShell(const String& name) {
     EndForHostProblem(
         L"This program needs to be able to run /bin/bash or /bin/sh.\r\nEnsure that /bin/bash or /bin/sh exists.");
   String output;
-  Wine_RunScript(L"TestScript", L"echo abc", String(), output);
+  {
+    const TScopedScriptDeadline quickQuestion(kQuickAnswerMs);
+    Wine_RunScript(L"TestScript", L"echo abc", String(), output);
+  }
   const String answer = Rtl::Trim(output);
   if (answer == L"abc") {
     gShellTested = true;
@@ -195,10 +198,9 @@ String UnsupervisedCommandLine(const String& scriptFile) {
   return GetShellPath() + L" -c " + QuotedArgument(kUnsupervised) + L" " + QuotedArgument(NativeOf(scriptFile));
 }
 
-// Starts the shell that the command line names; answers its connection, or
-// null where there is none (the script's files tell its end then).
-std::unique_ptr<TScriptLifeline> StartScriptShell(const String& commandLine) {
-  std::unique_ptr<TScriptLifeline> lifeline = TScriptLifeline::TryMake();
+// Starts the shell that the command line names, holding the connection
+// where there is one (null: the script's files tell its end then).
+void StartScriptShell(const String& commandLine, TScriptLifeline* lifeline) {
   STARTUPINFOW startupInfo = InitStartupInfo(SW_SHOWNORMAL);
   if (lifeline) {
     startupInfo.dwFlags |= STARTF_USESTDHANDLES;
@@ -213,7 +215,6 @@ std::unique_ptr<TScriptLifeline> StartScriptShell(const String& commandLine) {
   LaunchProcess(startupInfo, commandLine, String(), NORMAL_PRIORITY_CLASS | DETACHED_PROCESS, String(), String(),
                 nullptr, String());
   if (lifeline) lifeline->ReleaseShellEnd();
-  return lifeline;
 }
 
 // The name is new: one creation is the usual case, and ForceFolder makes
@@ -226,6 +227,15 @@ void MakeScriptFolder(const String& folder) {
 // offer the cancel: a long rm -rf is legitimate work, a hang is not.
 constexpr DWORD kAbandonAfterMs = 5 * 60 * 1000;
 unsigned long gAbandonAfterMs = kAbandonAfterMs;
+// The caller's own deadline, kept whether or not a display could cancel;
+// 0 where the caller set none.
+unsigned long gCallerDeadlineMs = 0;
+
+// How long the wait may last; 0 for no limit (a display offers the cancel).
+unsigned long WaitLimitMs(bool cancellable) {
+  if (gCallerDeadlineMs != 0) return gCallerDeadlineMs;
+  return cancellable ? 0 : gAbandonAfterMs;
+}
 
 bool ScriptEnded(const String& finalFile, const String& outputFile) {
   return FileExistsLong(finalFile, /*followLink=*/true) && FileExistsLong(outputFile, /*followLink=*/true);
@@ -283,12 +293,13 @@ enum class TScriptWaitEnd {
 };
 
 // Whether the wait is over: the marker or the shell's end, seen on the
-// connection (or, where there is none, the script's files).
-bool WaitIsOver(const TScriptLifeline* lifeline, const String& finalFile, const String& outputFile,
-                TScriptWaitEnd& end) {
+// connection (or, where there is none, the script's files: the supervisor's
+// marker, or the folder gone, where no marker can come any more).
+bool WaitIsOver(const TScriptLifeline* lifeline, const String& folder, const String& finalFile,
+                const String& outputFile, TScriptWaitEnd& end) {
   if (!lifeline) {
     end = TScriptWaitEnd::ShellEnded;
-    return ScriptEnded(finalFile, outputFile);
+    return ScriptEnded(finalFile, outputFile) || !DirectoryExistsLong(folder, /*followLink=*/false);
   }
   end = lifeline->Ended() ? TScriptWaitEnd::ShellEnded : TScriptWaitEnd::MarkerWritten;
   return lifeline->Ended() || MarkerWritten(finalFile);
@@ -310,20 +321,19 @@ void PauseBetweenLooks(TScriptLifeline* lifeline, DWORD start, int& looks) {
 }
 
 // Waits for the script. A cancel passes on, after the script is ended where
-// it can be; where no display can show the cancel, a script still running
-// after gAbandonAfterMs is ended and given up.
+// it can be; a script still running at the wait's limit is ended and given up.
 TScriptWaitEnd WaitForScript(DWORD start, TScriptLifeline* lifeline, const String& name, const String& progressText,
-                             const String& finalFile, const String& outputFile) {
+                             const String& folder, const String& finalFile, const String& outputFile) {
   // The files' poll gives the shell a moment first.
   if (!lifeline) ::Sleep(1);
-  const bool cancellable = CancellableDisplayInstalled();
+  const unsigned long limitMs = WaitLimitMs(CancellableDisplayInstalled());
   IFlashPtr progress;
   TScriptWaitEnd end = TScriptWaitEnd::ShellEnded;
   int looks = 0;
   try {
-    while (!WaitIsOver(lifeline, finalFile, outputFile, end)) {
+    while (!WaitIsOver(lifeline, folder, finalFile, outputFile, end)) {
       PauseBetweenLooks(lifeline, start, looks);
-      if (!cancellable && TicksSince(start) > gAbandonAfterMs) {
+      if (limitMs != 0 && TicksSince(start) > limitMs) {
         EndScript(lifeline);
         return TScriptWaitEnd::GivenUp;
       }
@@ -399,12 +409,17 @@ bool ScriptCompleted(TScriptWaitEnd end, const String& finalFile, const String& 
   return false;
 }
 
+// The report carries the output, so the folder goes once it is read: a
+// process's first scripts run in the host's temporary folder, where no
+// clean-up of the program's looks.
 [[noreturn]] void RaiseUnfinished(const String& name, const String& script, const String& commandLine,
-                                  const String& scriptFile, const String& outputFile, const String& exitStatus) {
+                                  const String& folder, const String& scriptFile, const String& outputFile,
+                                  const String& finalFile, TScriptLifeline* lifeline, const String& exitStatus) {
   String extra = commandLine;
   if (!exitStatus.empty()) extra += L"\r\n EXIT STATUS: " + exitStatus;
   extra += L"\r\n SCRIPT FILE: " + scriptFile + L"\r\n SCRIPT: " + name + L"\r\n" + Rtl::Trim(script) +
            L"\r\n OUTPUT FILE: " + outputFile + L"\r\n OUTPUT: " + ReadIfExists(outputFile, nullptr);
+  RemoveScriptFolder(folder, scriptFile, outputFile, finalFile, lifeline);
   throw EExtraInfoException(
       Rtl::Format(L"Internal Error: The script \"%s\" failed to complete within a timely manner.", {name}), extra);
 }
@@ -428,19 +443,22 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
   const String finalFile = folder + L"\\final.txt";
 
   scriptFile = WriteScriptFile(script, scriptFile, outputFile, finalFile);
-  const String commandLine = gShellTesting || gShortScripts
+  // Without a connection only the supervisor's marker tells an early end,
+  // so every script is supervised then, short ones too.
+  const std::unique_ptr<TScriptLifeline> lifeline = TScriptLifeline::TryMake();
+  const String commandLine = (gShellTesting || gShortScripts) && lifeline
                                  ? UnsupervisedCommandLine(scriptFile)
                                  : SupervisedCommandLine(scriptFile, outputFile, finalFile);
   DeleteFileIfExists(outputFile);
   DeleteFileIfExists(finalFile);
 
-  const std::unique_ptr<TScriptLifeline> lifeline = StartScriptShell(commandLine);
+  StartScriptShell(commandLine, lifeline.get());
   // A cancel passes on and leaves the folder to the clean-up of temporary
   // folders: the supervising shell may still write its marker there.
-  const TScriptWaitEnd end = WaitForScript(start, lifeline.get(), name, progressText, finalFile, outputFile);
+  const TScriptWaitEnd end = WaitForScript(start, lifeline.get(), name, progressText, folder, finalFile, outputFile);
 
   if (!ScriptCompleted(end, finalFile, outputFile))
-    RaiseUnfinished(name, script, commandLine, scriptFile, outputFile,
+    RaiseUnfinished(name, script, commandLine, folder, scriptFile, outputFile, finalFile, lifeline.get(),
                     end == TScriptWaitEnd::GivenUp ? String() : EarlyExitStatus(lifeline.get(), finalFile));
   ForceFileExists(finalFile, TForceMessageType::fmInternal);
   ForceFileExists(outputFile, TForceMessageType::fmInternal);
@@ -454,6 +472,8 @@ TScopedShortScripts::TScopedShortScripts() noexcept : TScopedOverride(gShortScri
 
 TScopedScriptDeadlineForTesting::TScopedScriptDeadlineForTesting(unsigned long ms) noexcept
     : TScopedOverride(gAbandonAfterMs, ms) {}
+
+TScopedScriptDeadline::TScopedScriptDeadline(unsigned long ms) noexcept : TScopedOverride(gCallerDeadlineMs, ms) {}
 
 void SetEnvVar(const String& name, const String& value, bool persist, bool broadcast) {
   if (persist) RegWriteString(HKEY_CURRENT_USER, L"Environment", name, value);

@@ -25,7 +25,8 @@ using Rtl::String;
 // ended (kill) where it told its process id, and its folder is left to the clean-up
 // of temporary folders. Where no display can show that cancel
 // (CancellableDisplayInstalled), a script still running after five minutes
-// is ended and given up. A script that ends before its last line (exit,
+// is ended and given up; under a TScopedScriptDeadline, one still running
+// at that deadline. A script that ends before its last line (exit,
 // exec, a syntax error, a signal, the shell killed, its folder gone) and a
 // script given up raise EExtraInfoException "Internal Error: The script
 // "<name>" failed to complete within a timely manner." with the command
@@ -34,7 +35,9 @@ using Rtl::String;
 // later scripts on Chrome OS "Internal Error: cannot run script "<name>" on
 // Chrome OS."; a temporary folder off drive Z "Internal Error: Temp Path is
 // not on Z: drive (<folder>)."; the process runner's errors pass on. The
-// script's folder is removed on success only.
+// script's folder is removed once its output is read, and left to the
+// clean-up after a cancel, where the script may still write there. Where no
+// loopback connection can be made, every script runs supervised.
 void Wine_RunScript(const String& name, const String& script, const String& progressText, String& output);
 
 // The script file of Wine_RunScript: the shebang line of the shell, the
@@ -56,6 +59,17 @@ class TScopedShortScripts : public Rtl::TScopedOverride<bool> {
  public:
   TScopedShortScripts() noexcept;
 };
+
+// While one lives, scripts are given up after ms whether or not a display
+// could cancel them: for the host's quick questions (the shell test,
+// sw_vers, the home, readlink, pwd -P), which it answers at once or never.
+class TScopedScriptDeadline : public Rtl::TScopedOverride<unsigned long> {
+ public:
+  explicit TScopedScriptDeadline(unsigned long ms) noexcept;
+};
+
+// The deadline of the host's quick questions.
+constexpr unsigned long kQuickAnswerMs = 10 * 1000;
 
 // For tests: while one lives, a script is given up after ms where no display
 // can cancel it, instead of after minutes.

@@ -58,6 +58,15 @@ String GetLocalAppDataDir() {
 
 bool LocalAppDataDirKnown() noexcept { return gLocalAppData.Known; }
 
+String LocalAppDataDirToBe() {
+  if (gLocalAppData.Known) return gLocalAppData.Folder;
+  return IsWine() && !IsChromeOS() ? GetNativeAppSupportDir() : GetWindowsLocalAppDataDir();
+}
+
+String ProgramDataDirToBe() {
+  return IncludeTrailingBackslash(LocalAppDataDirToBe()) + L"Ornivox\\" + GetProgramName();
+}
+
 void SetLocalAppDataDir(const String& folder) {
   gLocalAppData.Folder = folder;
   gLocalAppData.Known = true;

@@ -23,6 +23,13 @@ String GetLocalAppDataDir();
 // True once GetLocalAppDataDir has an answer kept for the run.
 bool LocalAppDataDirKnown() noexcept;
 
+// The data folder GetLocalAppDataDir gives, or will give once asked, made
+// or not: what a guard must protect before anything asked for it.
+String LocalAppDataDirToBe();
+
+// The program's own folder in the data folder to be: <data>\Ornivox\<program>.
+String ProgramDataDirToBe();
+
 // Keeps folder as the answer of GetLocalAppDataDir, as its first call would:
 // for a process that must not ask the host (a test's own folder).
 void SetLocalAppDataDir(const String& folder);

@@ -130,6 +130,41 @@ TEST_F(HostRemovalGuards, DangerousTargetsInEverySpellingAreRefusedAndTheirCanar
   EXPECT_FALSE(OrnTest::Exists(Z + L"victim-b"));
 }
 
+// A fresh process guards its data folder before anything asked for it: the
+// folder is derived from the home. Each target is the first deletion of a
+// child of its own; the canary in each folder must survive either call.
+TEST_F(HostRemovalGuards, AFreshProcessGuardsItsDataFolderAndEveryFolderAboveIt) {
+  const String data = Z + L"nest\\home\\Library\\Application Support";
+  const String program = data + L"\\Ornivox\\OrnTests";
+  ASSERT_EQ(OrnTest::RunHostCommand(
+                Z + L"nest\\home",
+                L"d='Library/Application Support/Ornivox/OrnTests' && mkdir -p \"$d\" && "
+                L"for f in Library \"${d%/*/*}\" \"${d%/*}\" \"$d\"; do echo canary > \"$f/canary.txt\"; "
+                L"done"),
+            0);
+  const std::vector<DangerousTarget> targets = {
+      {Z + L"nest\\home\\Library", L"it holds the program's data folder"},
+      {data, L"it is the program's data folder"},
+      {data + L"\\Ornivox", L"it holds the program's temporary folder"},
+      {program, L"it holds the program's temporary folder"},
+  };
+  for (const DangerousTarget& target : targets) {
+    const std::vector<String> answers =
+        OrnTest::AskFolderChildThroughHost(
+            {L"RemoveNonEmptyDir:" + target.folder, L"RemoveFolderTree:" + target.folder}, OrnTest::ChildHost::Wine,
+            L"HOME=" + OrnTest::ShellWord(R.NativePath() + L"nest/home"))
+            .Texts;
+    EXPECT_EQ(answers[0], kRefusal + target.folder + L"\": " + target.reason + L".")
+        << Rtl::WideToUtf8(target.folder);
+    EXPECT_NE(answers[1], L"") << Rtl::WideToUtf8(target.folder);
+    for (const wchar_t* folder :
+         {L"\\Library", L"\\Library\\Application Support", L"\\Library\\Application Support\\Ornivox",
+          L"\\Library\\Application Support\\Ornivox\\OrnTests"})
+      EXPECT_TRUE(OrnTest::Exists(Z + L"nest\\home" + folder + L"\\canary.txt"))
+          << Rtl::WideToUtf8(target.folder) << " took " << Rtl::WideToUtf8(folder);
+  }
+}
+
 // A home that cannot be examined guards nothing: nothing is removed then.
 TEST_F(HostRemovalGuards, WithoutAHomeToExamineNothingIsRemoved) {
   for (const String& home : {R.NativePath() + L"no-such-home", String()}) {

@@ -63,14 +63,14 @@ Orn::String AnswerOrError(const std::function<Orn::String()>& question) {
 
 Orn::String MacOrNot() { return Orn::IsMac() ? L"Mac" : L"not Mac"; }
 
-// Asks for the macOS version twice; with "fail-first" the first question
-// meets a temporary folder off drive Z, where no script can run. Prints each
-// answer or error, then IsMac.
+// Asks for the macOS version twice; with a folder given, the first question
+// meets it as the temporary folder, which takes no new folder, so no script
+// can run. Prints each answer or error, then IsMac.
 ORN_TEST_CHILD(AskMacVersion) {
   Orn::String text;
   for (int round = 0; round < 2; ++round) {
-    const bool failing = round == 0 && !args.empty() && args[0] == L"fail-first";
-    OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", failing ? L"scripts-off-drive-z" : L"/tmp");
+    const bool failing = round == 0 && !args.empty();
+    OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", failing ? args[0].c_str() : L"/tmp");
     text += AnswerOrError(&Orn::GetMacVersionString) + L"\n";
   }
   OrnTest::WriteChildOutput(text + AnswerOrError(&MacOrNot));
@@ -141,10 +141,14 @@ TEST(MacVersionOnTheHost, WithoutSwVersItIsNotAMac) {
 // A failed check is not kept as an empty text (which would count as macOS):
 // the next question asks the host again.
 TEST(MacVersionOnTheHost, AFailedCheckIsAskedAgain) {
+  OrnTest::HostTempFolder refusing;
+  const OrnTest::ImmutableFolder immutable(refusing);
+  if (!immutable.Immutable()) GTEST_SKIP() << "the file system of /tmp has no immutable flag (chattr +i failed)";
   OrnTest::TempFolder workingFolder;
-  const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
-      OrnTest::ChildCommandLine(L"AskMacVersion", {L"fail-first"}), OrnTest::kHangGuardMs, workingFolder.Path());
-  EXPECT_EQ(result.output, "Exception\nn/a\nnot Mac");
+  const OrnTest::ProcessResult result =
+      OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AskMacVersion", {refusing.NativePath()}),
+                             OrnTest::kHangGuardMs, workingFolder.Path());
+  EXPECT_EQ(result.output, "EOrnGeneralError\nn/a\nnot Mac");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "support/TestOutsideWine.h"
 #include "support/TestRaised.h"
 #include "support/TestRegistryRedirect.h"
+#include "unit/OrnLX/OrnLXUtils/storage/FolderChild.h"
 
 // After runtime/win32/WinApi.h (through the headers above).
 #include <shlobj.h>
@@ -230,6 +231,55 @@ TEST(DosToNativeOtherDrives, AMappedDriveIsItsHostFolder) {
             folder.NativePath() + L"data/sub dir/x.txt");
   EXPECT_EQ(Physical(Orn::Wine_ConvertDosPathToNative(L"M:\\", false)), Physical(WinePathUnix(L"M:\\")));
 }
+
+// A link's target is a name byte for byte: one that ends in a blank or a
+// line break is not the sibling folder without that end. Once the sibling
+// took the conversion, and a removal on the drive deleted the sibling's
+// canary. Each case asks a child of its own, since drive roots are kept for
+// a process's run.
+struct TargetEndCase {
+  const char* name;
+  const char* end;  // as printf writes it
+  bool relative;
+};
+
+void PrintTo(const TargetEndCase& c, std::ostream* os) { *os << c.name; }
+
+class DriveLinkTargetEnds : public ::testing::TestWithParam<TargetEndCase> {};
+
+TEST_P(DriveLinkTargetEnds, AreKeptAndTheSiblingsCanarySurvivesARemoval) {
+  OrnTest::HostTempFolder folder;
+  const String link = Rtl::EnvironmentVariable(L"WINEPREFIX") + L"/dosdevices/u:";
+  const String target =
+      GetParam().relative ? L"\"$(echo \"$devices\" | sed 's|[^/][^/]*|..|g; s|^/||')$PWD/$d\"" : L"\"$PWD/$d\"";
+  ASSERT_EQ(OrnTest::RunHostCommand(folder.DosPath(), L"d=$(printf 'udrv" + Rtl::Utf8ToWide(GetParam().end) +
+                                                          L"x') && d=${d%x} && devices='" +
+                                                          link.substr(0, link.size() - 3) +
+                                                          L"' && mkdir -p udrv/sub \"$d/sub\" && echo canary > "
+                                                          L"udrv/sub/canary.txt && ln -sfn " +
+                                                          target + L" '" + link + L"'"),
+            0);
+  struct RemoveLink {
+    String Folder, Link;
+    ~RemoveLink() { OrnTest::RunHostCommand(Folder, L"rm -f '" + Link + L"'"); }
+  } removeLink{folder.DosPath(), link};
+  const String expected = OrnTest::HostCommandOutput(L"printf '" + folder.NativePath() + L"udrv" +
+                                                     Rtl::Utf8ToWide(GetParam().end) + L"/subx'");
+  const std::vector<String> answers =
+      OrnTest::AskFolderChild({L"Native:U:\\sub", L"RemoveNonEmptyDir:U:\\sub"}).Texts;
+  EXPECT_EQ(answers[0] + L"x", expected);
+  EXPECT_EQ(answers[1], L"done");
+  EXPECT_TRUE(OrnTest::Exists(folder.DosPath() + L"udrv\\sub\\canary.txt"));
+  EXPECT_EQ(OrnTest::HostCommandOutput(L"cd '" + folder.NativePath() + L"' && ls -A udrv?"), L"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, DriveLinkTargetEnds,
+                         ::testing::Values(TargetEndCase{"Space", " ", false}, TargetEndCase{"Tab", "\\t", false},
+                                           TargetEndCase{"LineFeed", "\\n", false},
+                                           TargetEndCase{"CarriageReturn", "\\r", false},
+                                           TargetEndCase{"RelativeSpace", " ", true},
+                                           TargetEndCase{"RelativeLineFeed", "\\n", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Without WINEPREFIX the prefix is ~/.wine: its drive links are looked up
 // under the expanded home, since a script takes a quoted "~" literally. A

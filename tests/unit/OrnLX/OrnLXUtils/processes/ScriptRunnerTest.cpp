@@ -374,26 +374,29 @@ TEST(ScriptDeadline, AScriptWithADisplayIsWaitedFor) {
 }
 
 // Without a display, gives the endless script up, then waits (under the
-// hang guard) for the marker that its supervising shell writes once the
-// script was ended. Prints the error and the marker.
+// hang guard) for the script's process to end. Prints the error, whether
+// the script was ended, and whether its folder went with the report.
 ORN_TEST_CHILD(AbandonEndlessScript) {
   OrnTest::ScopedEnvironmentVariable tmpDir(L"TMPDIR", args.at(0).c_str());
   // The shell test first, without the short deadline.
   RunScript(L"Warm", L"echo abc");
   const Orn::TScopedScriptDeadlineForTesting deadline(1000);
+  const String pidFile = args.at(0) + L"endless.pid";
   String text;
   try {
-    RunScript(L"Endless", L"exec sleep 600");
+    RunScript(L"Endless", L"echo $$ > '" + pidFile + L"'; exec sleep 600");
     text = L"no exception";
   } catch (const Orn::EExtraInfoException& e) {
     text = e.Message() + L"\n";
     const String extra = e.ExtraInfo();
     const std::size_t at = extra.find(L" OUTPUT FILE: ");
     const std::size_t end = extra.find(L"\\output.txt\r\n", at);
-    const String finalFile = extra.substr(at + 14, end - at - 14) + L"\\final.txt";
-    text += OrnTest::WaitForFile(finalFile, OrnTest::kHangGuardMs / 2)
-                ? Rtl::Trim(Rtl::Utf8ToWide(OrnTest::ReadFileBytes(finalFile)))
-                : String(L"the script runs on");
+    const String folder = extra.substr(at + 14, end - at - 14);
+    const int gone = OrnTest::RunHostCommand(L"Z:\\", L"i=0; while kill -0 \"$(cat '" + pidFile +
+                                                          L"')\" 2>/dev/null; do sleep 0.1; i=$((i+1)); "
+                                                          L"[ $i -lt 300 ] || exit 1; done");
+    text += gone == 0 ? L"ended\n" : L"the script runs on\n";
+    text += OrnTest::Exists(folder) ? L"folder left" : L"folder removed";
   }
   OrnTest::WriteChildOutput(text);
   return 0;
@@ -404,8 +407,9 @@ TEST(ScriptDeadline, WithoutADisplayAnEndlessScriptIsGivenUpAndEnded) {
   const OrnTest::ProcessResult result =
       OrnTest::RunAndCapture(OrnTest::ChildCommandLine(L"AbandonEndlessScript", {folder.NativePath()}));
   EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output,
-            "Internal Error: The script \"Endless\" failed to complete within a timely manner.\nexit 143");
+  EXPECT_EQ(
+      result.output,
+      "Internal Error: The script \"Endless\" failed to complete within a timely manner.\nended\nfolder removed");
 }
 
 // The two ways a host program shows indicators: one display for the thread,

@@ -16,6 +16,7 @@
 #include "support/TestChildPrints.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
+#include "support/TestHostShell.h"
 #include "support/TestRegistryRedirect.h"
 
 namespace {
@@ -95,12 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A data folder that cannot be found ends the start with a box and exit
 // code 0, before the child's own code and without the marker. Here the first
-// script meets a temporary folder off drive Z.
+// script meets a temporary folder that takes no new folder.
 TEST(SelfTestFailure, ShowsClassMessageAndTraceAndEndsWithZero) {
   OrnTest::RedirectedRegistry registry;
   registry.RemoveValue(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxTestedLXUtils");
   const OrnTest::ScopedEnvironmentVariable redirect = registry.ForChildren();
-  OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", L"scripts-off-drive-z");
+  OrnTest::HostTempFolder refusing;
+  const OrnTest::ImmutableFolder immutable(refusing);
+  if (!immutable.Immutable()) GTEST_SKIP() << "the file system of /tmp has no immutable flag (chattr +i failed)";
+  OrnTest::ScopedEnvironmentVariable tmp(L"TMPDIR", refusing.NativePath().c_str());
   OrnTest::TempFolder workingFolder;
 
   const OrnTest::MessageBoxSeen seen = OrnTest::RunAndAnswerMessageBox(OrnTest::ChildCommandLine(L"AfterStartup"),
@@ -109,9 +113,11 @@ TEST(SelfTestFailure, ShowsClassMessageAndTraceAndEndsWithZero) {
   ASSERT_TRUE(seen.exited);
   ASSERT_TRUE(seen.shown);
   EXPECT_EQ(seen.caption, L"Startup Error");
-  const String head = L"Exception: Internal Error: Temp Path is not on Z: drive (scripts-off-drive-z\\).\r\n\r\n";
+  const String head = L"EOrnGeneralError: Could not create \"" + refusing.DosPath() + L"TestScript_";
   EXPECT_EQ(seen.text.substr(0, head.size()), head);
-  EXPECT_TRUE(seen.text.substr(head.size()).starts_with(L"Stack list, generated ")) << Rtl::WideToUtf8(seen.text);
+  const std::size_t trace = seen.text.find(L"\"\r\n\r\n");
+  ASSERT_NE(trace, String::npos) << Rtl::WideToUtf8(seen.text);
+  EXPECT_TRUE(seen.text.substr(trace + 5).starts_with(L"Stack list, generated ")) << Rtl::WideToUtf8(seen.text);
   EXPECT_EQ(seen.exitCode, 0u);
   EXPECT_EQ(registry.ReadDword(HKEY_CURRENT_USER, L"Software\\Wine", L"OrnivoxTestedLXUtils"), std::nullopt);
 }
