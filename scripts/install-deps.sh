@@ -3,7 +3,7 @@
 set -eu
 packages="cmake make g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix binutils-mingw-w64-x86-64
 binutils-mingw-w64-i686 wine wine64 wine64-preloader xvfb xauth x11-utils googletest libz-mingw-w64-dev
-clang-format shellcheck"
+clang-format shellcheck iproute2"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -9,6 +9,7 @@
 
 #include "driver/MessageBoxDriver.h"
 #include "e2e/WrapperFixture.h"
+#include "runtime/system/Environment.h"
 #include "runtime/text/TextConvert.h"
 #include "runtime/win32/Unique.h"
 #include "support/TestFolders.h"
@@ -122,6 +123,9 @@ TEST_F(LauncherPlistSave, FolderThatTakesNoNewFileGetsThePlistWrittenInPlace) {
 // A disk that fills up during the save: the old bytes stay, the error box
 // names the disk's error, nothing is started and nothing is left behind.
 TEST_F(LauncherPlistSave, FullDiskKeepsTheOldBytes) {
+  // Wine's server opens the files, in its own mount namespace: a mount made
+  // inside the Mac-shaped host's is not seen there.
+  if (Rtl::EnvironmentVariable(L"ORN_HOST_PROFILE") == L"mac") GTEST_SKIP() << "no mount on the Mac-shaped host";
   ASSERT_TRUE(HostSays(L"mkdir -p " + ShellWord(ContentsNative())));
   const HostUndo unmount(TreeDos(), L"umount " + ShellWord(ContentsNative()) + L" 2>/dev/null || umount -l " +
                                         ShellWord(ContentsNative()) + L" 2>/dev/null; true");
@@ -229,7 +233,7 @@ TEST_P(LauncherPlistMode, KeptAcrossThePatch) {
   ExpectStartedWithoutBox(RunLauncherInWrapper(), productPath);
 
   EXPECT_EQ(ReadFileBytes(PlistPath()), kPatchedPlist);
-  EXPECT_EQ(HostCommandOutput(L"stat -c '%a %u:%g' " + ShellWord(PlistNative())),
+  EXPECT_EQ(HostCommandOutput(L"find " + ShellWord(PlistNative()) + L" -prune -printf '%m %U:%G'"),
             Rtl::String(c.mode) + L" " + c.owner);
 }
 

@@ -25,6 +25,9 @@ constexpr const wchar_t* kMarkerKey = L"Software\\Wine";
 constexpr const wchar_t* kMarkerValue = L"OrnivoxTestedLXUtils";
 constexpr const char* kSwVersStandIn =
     "#!/bin/sh\nprintf 'ProductName:\\tmacOS\\nProductVersion:\\t13.4\\nBuildVersion:\\t22F66\\n'\n";
+// Another host has no sw_vers; one first on PATH that is missing its
+// program stands for that also where the host (a Mac-shaped one) has one.
+constexpr const char* kNoSwVers = "#!/bin/sh\necho 'sw_vers: not found' >&2\nexit 127\n";
 // The hang guard; the driver inside gives up first, so that its record
 // says which box it was still waiting for.
 constexpr unsigned kLauncherRunMs = kHangGuardMs;
@@ -129,10 +132,8 @@ void WrapperFixture::MakeWrapper(const WrapperLayout& layout) {
 MessageBoxSeen WrapperFixture::RunLauncherInWrapper(const WrapperRun& run) {
   const Rtl::String bin = TreeDos() + L"bin\\";
   MakeFolderPath(bin);
-  if (run.macHost) {
-    WriteFileBytes(bin + L"sw_vers", kSwVersStandIn);
-    Host(L"chmod +x " + ShellWord(TreeNative() + L"bin/sw_vers"));
-  }
+  WriteFileBytes(bin + L"sw_vers", run.macHost ? kSwVersStandIn : kNoSwVers);
+  Host(L"chmod +x " + ShellWord(TreeNative() + L"bin/sw_vers"));
   const Rtl::String prefix =
       run.prefixInWrapper ? TreeNative() + L"Vantrel.app/Contents/SharedSupport/prefix" : PrefixNative();
   const Rtl::String record = TreeDos() + L"seen.txt";

@@ -26,7 +26,7 @@ struct WrapperLayout {
 
 // How the launcher is started.
 struct WrapperRun {
-  bool macHost = true;          // the sw_vers stand-in first on PATH
+  bool macHost = true;          // the sw_vers first on PATH says macOS; else it is missing
   bool prefixInWrapper = true;  // WINEPREFIX names the wrapper's prefix, else the prefix itself
   bool traceLibraries = false;  // Wine traces every library load (see LauncherLibraries)
   // Started by the Wine loader straight from the host, as the wrapper's own

@@ -15,4 +15,9 @@ ScopedEnvironmentVariable::~ScopedEnvironmentVariable() {
   ::SetEnvironmentVariableW(FName.c_str(), FOldValue ? FOldValue->c_str() : nullptr);
 }
 
+bool HostHasNoLoopback() {
+  const Rtl::String profile = Rtl::EnvironmentVariable(L"ORN_HOST_PROFILE");
+  return profile == L"noloopback" || profile == L"lossyloopback";
+}
+
 }  // namespace OrnTest

@@ -8,6 +8,10 @@
 
 namespace OrnTest {
 
+// Whether the suite runs in a host profile whose loopback makes no
+// connection (ORN_HOST_PROFILE: noloopback, lossyloopback).
+bool HostHasNoLoopback();
+
 class ScopedEnvironmentVariable {
  public:
   // A null value removes the variable.

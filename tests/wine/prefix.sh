@@ -138,6 +138,23 @@ has_notepad_window() {
   return 1
 }
 
+# The prefix's persistent server. The host profiles without a loopback hold
+# theirs in a network namespace of its own (Wine makes a program's sockets
+# inside its server): a prefix named "noloopback" or "...@noloopback" with
+# its lo down, "lossyloopback" or "...@lossyloopback" with a lo that drops
+# every packet.
+start_server() {
+  case "${1##*/}" in
+    *noloopback) WINEPREFIX="$1" unshare -n "$wineserver" -p ;;
+    *lossyloopback)
+      # shellcheck disable=SC2016  # the inner shell expands $0
+      WINEPREFIX="$1" unshare -n sh -c 'ip link set lo up && tc qdisc add dev lo root pfifo limit 0 && exec "$0" -p' \
+        "$wineserver"
+      ;;
+    *) WINEPREFIX="$1" "$wineserver" -p ;;
+  esac
+}
+
 # A persistent server, the prefix's services and its desktop, all with their
 # output on /dev/null. Wine ends the desktop process (explorer) a second
 # after its last user leaves, and a program that then opens a window starts
@@ -149,7 +166,7 @@ start_prefix() {
   p=$1
   # Each step says why it failed: this runs in a background subshell, where
   # set -e would end it without a word.
-  WINEPREFIX="$p" "$wineserver" -p </dev/null >"$p.log" 2>&1 || fail "the wineserver of $p did not start (status $?)"
+  start_server "$p" </dev/null >"$p.log" 2>&1 || fail "the wineserver of $p did not start (status $?): $(tail -n 3 "$p.log")"
   WINEPREFIX="$p" "$loader" wineboot </dev/null >>"$p.log" 2>&1 ||
     fail "wineboot in $p ended with status $?: $(tail -n 5 "$p.log")"
   WINEPREFIX="$p" "$loader" notepad </dev/null >>"$p.log" 2>&1 &

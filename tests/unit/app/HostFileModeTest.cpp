@@ -6,7 +6,8 @@
 #include "HostFileMode.h"
 #include "OrnLX/OrnLXUtils/Errors.h"
 #include "runtime/Types.h"
-#include "runtime/system/Environment.h"
+#include "runtime/errors/Exceptions.h"
+#include "support/TestChild.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
 #include "support/TestHostShell.h"
@@ -25,7 +26,10 @@ class CopyHostMode : public ::testing::Test {
     ASSERT_EQ(OrnTest::RunHostCommand(Folder.DosPath(), L"chmod 644 copy"), 0);
   }
 
-  String CopyMode() const { return OrnTest::HostCommandOutput(L"stat -c %a '" + Folder.NativePath() + L"copy'"); }
+  // find, not stat: on a Mac-shaped host stat is BSD's.
+  String CopyMode() const {
+    return OrnTest::HostCommandOutput(L"find '" + Folder.NativePath() + L"copy' -prune -printf %m");
+  }
   void SetOriginalMode(const wchar_t* mode) {
     ASSERT_EQ(OrnTest::RunHostCommand(Folder.DosPath(), String(L"chmod ") + mode + L" original"), 0);
   }
@@ -41,8 +45,23 @@ TEST_F(CopyHostMode, GivesTheCopyEveryModeBitOfTheOriginal) {
   }
 }
 
+// Copies the host mode of the first file to the second; prints "done" or
+// the error.
+ORN_TEST_CHILD(CopyHostModeChild) {
+  String text = L"done";
+  try {
+    Launcher::CopyHostMode(args.at(0), args.at(1));
+  } catch (const Rtl::Exception& e) {
+    text = e.Message();
+  }
+  OrnTest::WriteChildOutput(text);
+  return 0;
+}
+
 // macOS's BSD stat refuses -c and gives the set-id and sticky bits only
-// through %Mp; a stand-in first on PATH answers as it does.
+// through %Mp; a stand-in first on the host's PATH answers as it does. A
+// host program's PATH is the one the Wine loader got: the copy runs in a
+// child started from the host.
 TEST_F(CopyHostMode, KeepsTheSetIdAndStickyBitsWithBsdStat) {
   ASSERT_EQ(OrnTest::RunHostCommand(
                 Folder.DosPath(),
@@ -52,11 +71,13 @@ TEST_F(CopyHostMode, KeepsTheSetIdAndStickyBitsWithBsdStat) {
                 L"'printf \"%s\\n\" \"$2\" | sed \"s/%Mp/${m%???}/; s/%Lp/${m#?}/; s/%u:%g/$o/\"' > bsd/stat && "
                 L"chmod +x bsd/stat"),
             0);
-  const OrnTest::ScopedEnvironmentVariable path(
-      L"PATH", (Folder.DosPath() + L"bsd;" + Rtl::EnvironmentVariable(L"PATH")).c_str());
   for (const wchar_t* mode : {L"4751", L"2711", L"1777", L"640"}) {
     SetOriginalMode(mode);
-    Launcher::CopyHostMode(Folder / L"original", Folder / L"copy");
+    EXPECT_EQ(OrnTest::HostCommandOutput(L"PATH='" + Folder.NativePath() + L"bsd':\"$PATH\" WINEDEBUG=-all '" +
+                                         String(ORN_WINE_LOADER) + L"' '" + OrnTest::TestExePath() +
+                                         L"' --orn-child CopyHostModeChild '" + (Folder / L"original") + L"' '" +
+                                         (Folder / L"copy") + L"'"),
+              L"done");
     EXPECT_EQ(CopyMode(), mode);
   }
 }

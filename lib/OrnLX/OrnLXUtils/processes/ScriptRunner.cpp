@@ -187,9 +187,27 @@ String SupervisorShellPath() {
   return shell;
 }
 
-String SupervisedCommandLine(const String& scriptFile, const String& outputFile, const String& finalFile) {
+// Without a connection the supervisor tells what it would say there in a
+// file beside the marker (the script's process id, for ending it), and
+// nothing tells the runner when it has gone. So where the answer was taken
+// (the runner deletes the script file first) it removes the folder itself,
+// which a shell still at work after the answer may have kept.
+constexpr const wchar_t* kSupervisorSayingInFile =
+    L"exec >\"$3.said\"; "
+    L"\"$0\" -c 'echo \"pid $$\" >&3; exec 3>&-; . \"$0\"' \"$1\" 3>&1 </dev/null >>\"$2\" 2>&1; "
+    L"orn_status=$?; "
+    L"if [ ! -e \"$3\" ]; then "
+    L"if [ -e \"$1\" ]; then { echo \"exit $orn_status\" >\"$3.part\" && mv -f \"$3.part\" \"$3\"; } 2>/dev/null; "
+    L"else rm -f \"$3.said\"; rmdir \"${3%/*}\" 2>/dev/null; fi; "
+    L"fi; "
+    L"echo \"exit $orn_status\"";
+constexpr const wchar_t* kSaidFileSuffix = L".said";
+
+String SupervisedCommandLine(const String& scriptFile, const String& outputFile, const String& finalFile,
+                             bool saidInFile) {
   const String supervisor = SupervisorShellPath();
-  return supervisor + L" -c " + QuotedArgument(kSupervisor) + L" " + QuotedArgument(GetShellPath()) + L" " +
+  const String text = saidInFile ? kSupervisorSayingInFile : kSupervisor;
+  return supervisor + L" -c " + QuotedArgument(text) + L" " + QuotedArgument(GetShellPath()) + L" " +
          QuotedArgument(NativeOf(scriptFile)) + L" " + QuotedArgument(NativeOf(outputFile)) + L" " +
          QuotedArgument(NativeOf(finalFile));
 }
@@ -254,10 +272,17 @@ bool MarkerWritten(const String& finalFile) {
   return Rtl::Trim(ReadIfExists(finalFile, Rtl::TEncoding::UTF8())) == L"abc";
 }
 
-// The script's process id, as its shell told it on the connection; 0 while
-// it has not.
-unsigned long ScriptProcessId(const TScriptLifeline& lifeline) {
-  const std::string& received = lifeline.Received();
+// What the supervisor said so far: on the connection, or in its file.
+std::string SupervisorSaid(const TScriptLifeline* lifeline, const String& finalFile) {
+  if (lifeline) return lifeline->Received();
+  std::string said;
+  for (const wchar_t ch : ReadIfExists(finalFile + kSaidFileSuffix, Rtl::TEncoding::UTF8()))
+    said += ch < 0x80 ? static_cast<char>(ch) : '?';
+  return said;
+}
+
+// The script's process id, as its shell told it; 0 while it has not.
+unsigned long ScriptProcessId(const std::string& received) {
   if (received.rfind("pid ", 0) != 0) return 0;
   unsigned long id = 0;
   for (std::size_t i = 4; i < received.size() && received[i] >= '0' && received[i] <= '9'; ++i)
@@ -268,16 +293,27 @@ unsigned long ScriptProcessId(const TScriptLifeline& lifeline) {
 // How long a script that is given up may take to tell its process id.
 constexpr DWORD kProcessIdWaitMs = 5000;
 
+// Whether the supervisor has gone: the connection's end, or its word in
+// the file ("exit ...").
+bool SupervisorEnded(TScriptLifeline* lifeline, const String& finalFile) {
+  if (lifeline) return lifeline->Ended();
+  return SupervisorSaid(nullptr, finalFile).find("exit ") != std::string::npos;
+}
+
 // Ends the script (TERM), and with it the wait of its supervising shell;
 // nothing is raised, and the script's end is not waited for.
-void EndScript(TScriptLifeline* lifeline) noexcept {
-  if (!lifeline) return;
+void EndScript(TScriptLifeline* lifeline, const String& finalFile) noexcept {
   try {
     const DWORD start = ::GetTickCount();
-    while (ScriptProcessId(*lifeline) == 0 && !lifeline->Ended() && TicksSince(start) < kProcessIdWaitMs)
-      lifeline->WaitForEnd(kPollMs);
-    const unsigned long id = ScriptProcessId(*lifeline);
-    if (id == 0 || lifeline->Ended()) return;
+    while (ScriptProcessId(SupervisorSaid(lifeline, finalFile)) == 0 && !SupervisorEnded(lifeline, finalFile) &&
+           TicksSince(start) < kProcessIdWaitMs) {
+      if (lifeline)
+        lifeline->WaitForEnd(kPollMs);
+      else
+        ::Sleep(kPollMs);
+    }
+    const unsigned long id = ScriptProcessId(SupervisorSaid(lifeline, finalFile));
+    if (id == 0 || SupervisorEnded(lifeline, finalFile)) return;
     RunProcess(SupervisorShellPath() + L" -c \"kill -TERM " + std::to_wstring(id) + L"\"", String(), SW_SHOWNORMAL,
                NORMAL_PRIORITY_CLASS, String(), String(), nullptr, String());
   } catch (...) {
@@ -299,7 +335,15 @@ bool WaitIsOver(const TScriptLifeline* lifeline, const String& folder, const Str
                 const String& outputFile, TScriptWaitEnd& end) {
   if (!lifeline) {
     end = TScriptWaitEnd::ShellEnded;
-    return ScriptEnded(finalFile, outputFile) || !DirectoryExistsLong(folder, /*followLink=*/false);
+    if (!DirectoryExistsLong(folder, /*followLink=*/false)) return true;
+    // The script's marker may be seen made but not yet written; the
+    // supervisor's comes whole (moved into place).
+    const String marker = Rtl::Trim(ReadIfExists(finalFile, Rtl::TEncoding::UTF8()));
+    if (marker == L"abc") {
+      end = TScriptWaitEnd::MarkerWritten;
+      return FileExistsLong(outputFile, /*followLink=*/true);
+    }
+    return StartsStr(marker, L"exit ");
   }
   end = lifeline->Ended() ? TScriptWaitEnd::ShellEnded : TScriptWaitEnd::MarkerWritten;
   return lifeline->Ended() || MarkerWritten(finalFile);
@@ -334,7 +378,7 @@ TScriptWaitEnd WaitForScript(DWORD start, TScriptLifeline* lifeline, const Strin
     while (!WaitIsOver(lifeline, folder, finalFile, outputFile, end)) {
       PauseBetweenLooks(lifeline, start, looks);
       if (limitMs != 0 && TicksSince(start) > limitMs) {
-        EndScript(lifeline);
+        EndScript(lifeline, finalFile);
         return TScriptWaitEnd::GivenUp;
       }
       if (TicksSince(start) > kProgressAfterMs) {
@@ -350,7 +394,7 @@ TScriptWaitEnd WaitForScript(DWORD start, TScriptLifeline* lifeline, const Strin
       if (progress) progress->CheckCancel();
     }
   } catch (...) {
-    EndScript(lifeline);
+    EndScript(lifeline, finalFile);
     throw;
   }
   return end;
@@ -358,6 +402,20 @@ TScriptWaitEnd WaitForScript(DWORD start, TScriptLifeline* lifeline, const Strin
 
 // How long the supervisor is given to go once the script's marker is seen.
 constexpr DWORD kSupervisorEndMs = 5000;
+
+// Waits, kSupervisorEndMs at most, until the supervisor has gone.
+void WaitForSupervisor(TScriptLifeline& lifeline) {
+  const DWORD start = ::GetTickCount();
+  while (!lifeline.Ended() && TicksSince(start) < kSupervisorEndMs) lifeline.WaitForEnd(kPollMs);
+}
+
+// The supervisor's marker, written after the script's was deleted, and the
+// folder it kept.
+void RemoveLateMarker(const String& folder, const String& finalFile) {
+  DeleteFileLong(finalFile + L".part");
+  DeleteFileLong(finalFile);
+  RemoveDirLong(folder);
+}
 
 // Deletes the script's files and folder, ignoring failures. A wait that
 // ended on the script's marker may meet the supervisor still at work: one
@@ -368,16 +426,26 @@ constexpr DWORD kSupervisorEndMs = 5000;
 // clean-up of temporary folders.
 void RemoveScriptFolder(const String& folder, const String& scriptFile, const String& outputFile,
                         const String& finalFile, TScriptLifeline* lifeline) {
+  // The script file goes first: a supervisor without a connection takes
+  // that as the answer taken (see kSupervisorSayingInFile).
   DeleteFileLong(scriptFile);
   DeleteFileLong(outputFile);
   DeleteFileLong(finalFile);
+  if (!lifeline) DeleteFileLong(finalFile + kSaidFileSuffix);
   RemoveDirLong(folder);
-  if (!lifeline || !DirectoryExistsLong(folder, /*followLink=*/false)) return;
+  if (!DirectoryExistsLong(folder, /*followLink=*/false)) return;
+  if (lifeline) {
+    WaitForSupervisor(*lifeline);
+    RemoveLateMarker(folder, finalFile);
+    return;
+  }
+  // Without a connection only the folder tells: tried again until it goes,
+  // kSupervisorEndMs at most; the supervisor removes it after that.
   const DWORD start = ::GetTickCount();
-  while (!lifeline->Ended() && TicksSince(start) < kSupervisorEndMs) lifeline->WaitForEnd(kPollMs);
-  DeleteFileLong(finalFile + L".part");
-  DeleteFileLong(finalFile);
-  RemoveDirLong(folder);
+  while (DirectoryExistsLong(folder, /*followLink=*/false) && TicksSince(start) < kSupervisorEndMs) {
+    ::Sleep(kPollMs);
+    RemoveLateMarker(folder, finalFile);
+  }
 }
 
 // The exit status of an early end: what the supervising shell said on the
@@ -448,7 +516,7 @@ void Wine_RunScript(const String& name, const String& script, const String& prog
   const std::unique_ptr<TScriptLifeline> lifeline = TScriptLifeline::TryMake();
   const String commandLine = (gShellTesting || gShortScripts) && lifeline
                                  ? UnsupervisedCommandLine(scriptFile)
-                                 : SupervisedCommandLine(scriptFile, outputFile, finalFile);
+                                 : SupervisedCommandLine(scriptFile, outputFile, finalFile, !lifeline);
   DeleteFileIfExists(outputFile);
   DeleteFileIfExists(finalFile);
 

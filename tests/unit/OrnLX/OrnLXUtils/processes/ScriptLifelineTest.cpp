@@ -7,6 +7,7 @@
 
 #include "OrnLX/OrnLXUtils/processes/ScriptLifeline.h"
 #include "runtime/win32/WinApi.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
@@ -46,5 +47,12 @@ TEST_F(ScriptLifeline, AQuietShellIsNotTakenForEnded) {
 // No Windows program started meanwhile may hold the shell's end: the
 // runner would never see the shell's end of file.
 TEST_F(ScriptLifeline, TheShellsEndIsNotInheritable) { EXPECT_FALSE(Inheritable(Lifeline->ShellEnd())); }
+
+// The host profiles without a working loopback (lo down, or dropping every
+// packet) make no pair, and a profile that makes one is no such profile.
+TEST(ScriptLifelineInTheProfile, IsMadeOnlyWhereTheLoopbackConnects) {
+  EXPECT_EQ(Orn::TScriptLifeline::TryMake() == nullptr, OrnTest::HostHasNoLoopback());
+  EXPECT_EQ(Orn::TScriptLifeline::TryMake() == nullptr, OrnTest::HostHasNoLoopback());
+}
 
 }  // namespace

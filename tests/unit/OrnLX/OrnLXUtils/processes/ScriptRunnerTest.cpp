@@ -337,19 +337,26 @@ TEST_P(ScriptDying, RaisesFailedToCompleteInsteadOfWaitingForever) {
   const std::string message = "Internal Error: The script \"Dying\" failed to complete within a timely manner.";
   if (GetParam().status)
     EXPECT_EQ(result.output, message + "\nEXIT STATUS: " + GetParam().status);
-  else
-    EXPECT_TRUE(result.output.starts_with(message + "\nEXIT STATUS: ")) << result.output;
+  else  // with its folder gone, the supervisor may have had no place to tell the status
+    EXPECT_TRUE(result.output == message || result.output.starts_with(message + "\nEXIT STATUS: ")) << result.output;
   std::printf("[ dying    ] %s: %llu ms with the child's start\n", GetParam().name,
               static_cast<unsigned long long>(::GetTickCount64() - start));
 }
 
 // A short script keeps no supervisor: its shell's end is seen on the
-// connection all the same, without an exit status.
+// connection all the same, without an exit status. Without a connection it
+// is supervised as any other, status and all.
 TEST_P(ScriptDying, AsAShortScriptRaisesFailedToCompleteWithoutAStatus) {
   const OrnTest::ProcessResult result = OrnTest::RunAndCapture(
       OrnTest::ChildCommandLine(L"RunDyingScript", {GetParam().script, L"display", Folder.NativePath(), L"short"}));
   EXPECT_EQ(result.exitCode, 0u);
-  EXPECT_EQ(result.output, "Internal Error: The script \"Dying\" failed to complete within a timely manner.");
+  const std::string message = "Internal Error: The script \"Dying\" failed to complete within a timely manner.";
+  if (!OrnTest::HostHasNoLoopback())
+    EXPECT_EQ(result.output, message);
+  else if (GetParam().status)
+    EXPECT_EQ(result.output, message + "\nEXIT STATUS: " + GetParam().status);
+  else
+    EXPECT_TRUE(result.output.starts_with(message)) << result.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(

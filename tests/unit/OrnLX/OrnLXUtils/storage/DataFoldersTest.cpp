@@ -60,19 +60,22 @@ TEST(LocalAppDataDir, AReentryMeanwhileGetsTheWindowsFolder) {
     nested.push_back(Orn::GetLocalAppDataDir());
     inside = false;
   }};
-  // Scripts fail while the temporary folder lies off drive Z, and so does
-  // finding the data folder.
+  // Scripts fail while the temporary folder takes no new folder, and so
+  // does finding the data folder.
+  OrnTest::HostTempFolder refusing;
+  const OrnTest::ImmutableFolder immutable(refusing);
+  if (!immutable.Immutable()) GTEST_SKIP() << "the file system of /tmp has no immutable flag (chattr +i failed)";
   OrnTest::TempFolder workingFolder;
   const String oldFolder = OrnTest::CurrentFolder();
   ASSERT_TRUE(::SetCurrentDirectoryW(workingFolder.Path().c_str()));
   {
-    OrnTest::ScopedEnvironmentVariable offDriveZ(L"TMPDIR", L"scripts-off-drive-z");
+    OrnTest::ScopedEnvironmentVariable refusingTmp(L"TMPDIR", refusing.NativePath().c_str());
     for (int attempt = 0; attempt < 2; ++attempt) {
       try {
         Orn::GetLocalAppDataDir();
         ADD_FAILURE() << "no exception";
       } catch (const Rtl::Exception& e) {
-        EXPECT_TRUE(e.Message().starts_with(L"Internal Error: Temp Path is not on Z: drive"))
+        EXPECT_TRUE(e.Message().starts_with(L"Could not create \"" + refusing.DosPath()))
             << Rtl::WideToUtf8(e.Message());
       }
     }
