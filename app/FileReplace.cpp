@@ -26,6 +26,19 @@ String ShownPath(const String& path) {
   throw Rtl::MakeFileCreateError(ShownPath(path), error);
 }
 
+// Another program's handle (a reader, a move or delete under way) is a
+// passing state: the step is tried again for about a second before its
+// refusal counts. Wine answers "access denied" while a file is being moved
+// or deleted.
+constexpr int kBusyTries = 20;
+constexpr DWORD kBusyPauseMs = 50;
+// A folder that takes no new file refuses every time; a busy one once.
+constexpr int kRefusalsOfAFolder = 2;
+
+bool IsPassingRefusal(DWORD error) noexcept {
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
 // The temporary file, open for writing; removed again unless it was moved
 // into place. It stays open until after the move: a later run's clean-up of
 // leftovers, which opens without sharing, cannot take it meanwhile.
@@ -36,15 +49,24 @@ class TTemporaryFile {
   // raises, naming the temporary file.
   static std::unique_ptr<TTemporaryFile> CreateBeside(const String& target, bool inPlacePossible) {
     // A name of this process that no earlier run left behind.
-    for (unsigned attempt = 0; attempt < 1000; ++attempt) {
+    int refusals = 0;
+    for (unsigned attempt = 0; attempt < 1000;) {
       const String path = TemporaryFileName(target, attempt);
       Rtl::UniqueHandle handle(::CreateFileW(Orn::LongFileName(path, /*resolveLink=*/false).c_str(), GENERIC_WRITE,
                                              FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                              nullptr));
       if (handle) return std::unique_ptr<TTemporaryFile>(new TTemporaryFile(target, path, std::move(handle)));
       const DWORD error = ::GetLastError();
-      if (error == ERROR_ACCESS_DENIED && inPlacePossible) return nullptr;
+      if (error == ERROR_ACCESS_DENIED) {
+        // Refused again after a pause: the folder takes no new file.
+        if (++refusals < kRefusalsOfAFolder) {
+          ::Sleep(kBusyPauseMs);
+          continue;
+        }
+        if (inPlacePossible) return nullptr;
+      }
       if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) RaiseCreateError(path, error);
+      ++attempt;
     }
     RaiseCreateError(TemporaryFileName(target, 999), ERROR_FILE_EXISTS);
   }
@@ -69,9 +91,11 @@ class TTemporaryFile {
   void MoveOverTarget() {
     const String from = Orn::LongFileName(FPath, false);
     const String to = Orn::LongFileName(FTarget, false);
-    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    for (int attempt = 1;; ++attempt) {
+      if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) break;
       const DWORD error = ::GetLastError();
-      RaiseCreateError(FTarget, error);
+      if (attempt == kBusyTries || !IsPassingRefusal(error)) RaiseCreateError(FTarget, error);
+      ::Sleep(kBusyPauseMs);
     }
     FMoved = true;
   }
@@ -94,10 +118,14 @@ void CheckWritable(const String& target, const String& givenPath) {
   const DWORD attributes = Orn::FileGetAttrLong(target, false);
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
     RaiseCreateError(givenPath, ERROR_ACCESS_DENIED);
-  const Rtl::UniqueHandle file = Orn::FileOpenLong(target, Rtl::fmOpenWrite | Rtl::fmShareDenyNone);
-  if (file) return;
-  const DWORD error = ::GetLastError();
-  if (error != ERROR_FILE_NOT_FOUND) RaiseCreateError(givenPath, error);
+  for (int attempt = 1;; ++attempt) {
+    const Rtl::UniqueHandle file = Orn::FileOpenLong(target, Rtl::fmOpenWrite | Rtl::fmShareDenyNone);
+    if (file) return;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND) return;
+    if (attempt == kBusyTries || !IsPassingRefusal(error)) RaiseCreateError(givenPath, error);
+    ::Sleep(kBusyPauseMs);
+  }
 }
 
 // The file that is to be replaced. Where the path is a link (or lies in a

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "OrnLX/OrnLXUtils/Strings.h"
+#include "PlistPatchLock.h"
 #include "core/OrnClasses.h"
+#include "core/OrnSysUtils/LongPath.h"
+#include "runtime/streams/Stream.h"
 #include "runtime/text/Format.h"
 
 namespace Launcher {
@@ -43,15 +46,32 @@ String ReplaceFirst(const String& text, StringView from, StringView to) {
   return result;
 }
 
+// A program of another kind may hold the file a moment (a launcher of the
+// wrapper waits for the patch lock instead): asked again before it counts.
+constexpr int kReadTries = 20;
+constexpr DWORD kReadPauseMs = 50;
+
+void LoadPlist(Orn::TOrnStringList& lines, const String& plistPath) {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Orn::TOrnFileStream file(plistPath, Rtl::fmOpenRead | Rtl::fmShareDenyWrite);
+      lines.LoadFromStream(file, Rtl::TEncoding::UTF8());
+      return;
+    } catch (const Rtl::EFOpenError&) {
+      if (attempt == kReadTries || !Orn::FileExistsLong(plistPath, /*followLink=*/true)) throw;
+    }
+    ::Sleep(kReadPauseMs);
+  }
+}
+
 }  // namespace
 
 bool PatchInfoPlist(const String& productPath, const String& plistPath, const TSaveStreamWrapper& wrapStream) {
+  // Read again inside the lock: a launcher that waited finds the patch made.
+  const TPlistPatchLock lock(plistPath);
   RemoveLeftoverTemporaryFiles(plistPath);
   Orn::TOrnStringList lines;
-  {
-    Orn::TOrnFileStream file(plistPath, Rtl::fmOpenRead | Rtl::fmShareDenyWrite);
-    lines.LoadFromStream(file, Rtl::TEncoding::UTF8());
-  }
+  LoadPlist(lines, plistPath);
   if (!Orn::ContainsStr(lines.Text(), kPlistPlaceholder)) return false;
   if (!Orn::StartsText(productPath, kProductDrivePrefix)) return false;
 

@@ -129,22 +129,47 @@ void WrapperFixture::MakeWrapper(const WrapperLayout& layout) {
   if (layout.engineVersion) WriteTreeFile(app + L"Contents\\SharedSupport\\wine\\version", *layout.engineVersion);
 }
 
-MessageBoxSeen WrapperFixture::RunLauncherInWrapper(const WrapperRun& run) {
+Rtl::String WrapperFixture::LauncherEnvironment(const WrapperRun& run) {
   const Rtl::String bin = TreeDos() + L"bin\\";
   MakeFolderPath(bin);
   WriteFileBytes(bin + L"sw_vers", run.macHost ? kSwVersStandIn : kNoSwVers);
   Host(L"chmod +x " + ShellWord(TreeNative() + L"bin/sw_vers"));
   const Rtl::String prefix =
       run.prefixInWrapper ? TreeNative() + L"Vantrel.app/Contents/SharedSupport/prefix" : PrefixNative();
-  const Rtl::String record = TreeDos() + L"seen.txt";
-  ::DeleteFileW(record.c_str());
   // Each trace line names its process: the driver and the product load
   // libraries too.
   const Rtl::String debug = run.traceLibraries ? L"WINEDEBUG=+pid,+loaddll " : L"WINEDEBUG=-all ";
+  return L"PATH=" + ShellWord(TreeNative() + L"bin") + L":\"$PATH\" HOME=" + ShellWord(TreeNative() + L"home") +
+         L" TMPDIR=" + ShellWord(TreeNative() + L"tmp/") + L" WINEPREFIX=" + ShellWord(prefix) + L" " + debug;
+}
+
+Rtl::String WrapperFixture::DriverCommand(const Rtl::String& record) {
+  return ShellWord(ORN_WINE_LOADER) + L" " + ShellWord(TestExeFolder() + L"MessageBoxDriver.exe") + L" --record " +
+         ShellWord(record) + L" --timeout " + std::to_wstring(kLauncherRunMs - 30000) + L" " +
+         ShellWord(LauncherPath());
+}
+
+std::vector<MessageBoxSeen> WrapperFixture::RunLaunchersTogether(int count, const WrapperRun& run) {
+  const Rtl::String environment = LauncherEnvironment(run);
+  Rtl::String command = L"export " + environment + L"; ";
+  for (int i = 0; i < count; ++i)
+    command += DriverCommand(TreeDos() + L"seen-" + std::to_wstring(i) + L".txt") + L" >/dev/null & ";
+  if (RunHostCommand(TreeDos(), command + L"wait", kLauncherRunMs) != 0)
+    throw std::runtime_error("the launchers did not all run inside the wrapper");
+  std::vector<MessageBoxSeen> seen;
+  for (int i = 0; i < count; ++i) {
+    const Rtl::String record = TreeDos() + L"seen-" + std::to_wstring(i) + L".txt";
+    seen.push_back(ParseSeenRecord(ReadFileBytes(record)));
+    ::DeleteFileW(record.c_str());
+  }
+  return seen;
+}
+
+MessageBoxSeen WrapperFixture::RunLauncherInWrapper(const WrapperRun& run) {
+  const Rtl::String environment = LauncherEnvironment(run);
+  const Rtl::String record = TreeDos() + L"seen.txt";
+  ::DeleteFileW(record.c_str());
   const Rtl::String errors = run.traceLibraries ? L" 2>" + ShellWord(TreeNative() + L"loaddll.txt") : L"";
-  const Rtl::String environment =
-      L"PATH=" + ShellWord(TreeNative() + L"bin") + L":\"$PATH\" HOME=" + ShellWord(TreeNative() + L"home") +
-      L" TMPDIR=" + ShellWord(TreeNative() + L"tmp/") + L" WINEPREFIX=" + ShellWord(prefix) + L" " + debug;
   if (run.byWineLoader) {
     const Rtl::String command = environment + L"timeout " + std::to_wstring((kLauncherRunMs - 30000) / 1000) + L" " +
                                 ShellWord(ORN_WINE_LOADER) + L" " + ShellWord(LauncherPath()) +
@@ -154,10 +179,7 @@ MessageBoxSeen WrapperFixture::RunLauncherInWrapper(const WrapperRun& run) {
     seen.exited = seen.exitCode != 124;
     return seen;
   }
-  const Rtl::String command = environment + ShellWord(ORN_WINE_LOADER) + L" " +
-                              ShellWord(TestExeFolder() + L"MessageBoxDriver.exe") + L" --record " +
-                              ShellWord(record) + L" --timeout " + std::to_wstring(kLauncherRunMs - 30000) + L" " +
-                              ShellWord(LauncherPath()) + L" >/dev/null" + errors;
+  const Rtl::String command = environment + DriverCommand(record) + L" >/dev/null" + errors;
   if (RunHostCommand(TreeDos(), command, kLauncherRunMs) != 0)
     throw std::runtime_error("the message-box driver failed inside the wrapper");
   return ParseSeenRecord(ReadFileBytes(record));

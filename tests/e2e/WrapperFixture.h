@@ -44,6 +44,9 @@ class WrapperFixture : public LauncherFixture {
 
   void MakeWrapper(const WrapperLayout& layout);
   MessageBoxSeen RunLauncherInWrapper(const WrapperRun& run = {});
+  // Starts count launchers at once, each through a driver of its own, as a
+  // user who double-clicks the wrapper several times; what each driver saw.
+  std::vector<MessageBoxSeen> RunLaunchersTogether(int count, const WrapperRun& run = {});
 
   // Sets the self-test's marker (HKCU\Software\Wine\OrnivoxTestedLXUtils)
   // as a REG_DWORD, or removes it; reads it back (its type must be REG_DWORD).
@@ -73,6 +76,11 @@ class WrapperFixture : public LauncherFixture {
 
  private:
   void LinkServerFolder();
+  // The host's variable assignments of a launcher run in the wrapper, ending
+  // in a blank; writes the sw_vers that the run asks for.
+  Rtl::String LauncherEnvironment(const WrapperRun& run);
+  // The driver's command line that starts the launcher and records what it saw.
+  Rtl::String DriverCommand(const Rtl::String& record);
 
   Rtl::String FTreeName;
   bool FDriveD = false;
