@@ -69,9 +69,9 @@ bool WaitForFileMatching(const String& pattern, unsigned timeoutMs) {
   }
 }
 
-String MakeLongFolder(const String& base) {
+String MakeLongFolder(const String& base, std::size_t longerThan) {
   String folder = base;
-  for (wchar_t c = L'a'; folder.size() < 280; ++c) {
+  for (wchar_t c = L'a'; folder.size() <= longerThan; ++c) {
     folder += String(60, c) + L"\\";
     if (!::CreateDirectoryW(ExtendedPath(folder).c_str(), nullptr)) Rtl::RaiseLastOSError();
   }

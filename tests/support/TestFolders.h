@@ -61,9 +61,10 @@ bool WaitForFile(const String& path, unsigned timeoutMs = kHangGuardMs);
 // The same for any file whose name matches the pattern (* and ?).
 bool WaitForFileMatching(const String& pattern, unsigned timeoutMs = kHangGuardMs);
 
-// Creates folders below base until the path passes 260 characters; answers
-// the deepest one, with a trailing backslash.
-String MakeLongFolder(const String& base);
+// Creates folders below base until the path passes longerThan characters
+// (by default well past MAX_PATH); answers the deepest one, with a trailing
+// backslash.
+String MakeLongFolder(const String& base, std::size_t longerThan = 280);
 
 // Whether anything (file, folder, link) answers to the path; paths of any length.
 bool Exists(const String& path);

@@ -96,7 +96,18 @@ String HostCommandOutput(const String& command) {
 }
 
 void MakeHostSymlink(const String& folder, const String& target, const String& linkName) {
-  if (RunHostCommand(folder, L"ln -s " + ShellWord(target) + L" " + ShellWord(linkName)) != 0)
+  // Wine cannot start a program in a folder past MAX_PATH: ln runs in the
+  // nearest folder above that is short enough, and names the link from there.
+  String start = WithBackslash(folder);
+  String way;
+  while (start.size() >= MAX_PATH) {
+    const std::size_t separator = start.rfind(L'\\', start.size() - 2);
+    way = start.substr(separator + 1) + way;
+    start.resize(separator + 1);
+  }
+  for (wchar_t& c : way)
+    if (c == L'\\') c = L'/';
+  if (RunHostCommand(start, L"ln -s " + ShellWord(target) + L" " + ShellWord(way + linkName)) != 0)
     throw std::runtime_error("the host link was not made");
 }
 

@@ -24,8 +24,8 @@ int RunHostCommand(const String& folder, const String& command, unsigned timeout
 String HostCommandOutput(const String& command);
 
 // Makes the host symbolic link folder\linkName pointing at target (a path
-// relative to the folder, or an absolute host path). Raises std::runtime_error
-// when ln fails.
+// relative to the folder, or an absolute host path); the folder may be of any
+// length. Raises std::runtime_error when ln fails.
 void MakeHostSymlink(const String& folder, const String& target, const String& linkName);
 
 // The host path of the named prefix of the test run's Wine session (named by

@@ -1,6 +1,10 @@
 #include "Win32Text.h"
 
+#include <winternl.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "SizedText.h"
 #include "runtime/system/DelayLoad.h"
@@ -12,6 +16,16 @@ namespace {
 // Bound on first use: older systems lack it.
 TDelayedRoutine<decltype(::GetFinalPathNameByHandleW)> gGetFinalPathNameByHandle("kernel32.dll",
                                                                                  "GetFinalPathNameByHandleW");
+
+// By name: the program links no ntdll import library.
+TDelayedRoutine<decltype(::NtQueryObject)> gNtQueryObject("ntdll.dll", "NtQueryObject");
+
+// Wine's name for a file is its DOS-device path ("\??\Z:\tmp" for Z:\tmp),
+// of which it makes the final path "\\?\Z:\tmp". Windows names a file by its
+// device: no final path is made of that here.
+constexpr wchar_t kWineNamePrefix[] = L"\\??\\";
+constexpr wchar_t kExtendedPrefix[] = L"\\\\?\\";
+constexpr std::size_t kWineNamePrefixLength = 4;
 
 // Most locale settings (separators, day and month names) fit at once.
 constexpr DWORD kLocaleInfoFirstBuffer = 16;
@@ -29,6 +43,28 @@ String ReadOrRaise(Fill&& fill) {
   String text;
   if (!fill(text)) RaiseLastOSError();
   return text;
+}
+
+// The final path made of the handle's object name, read whole: Wine 8's
+// GetFinalPathNameByHandleW reads that name, the place with its links
+// resolved, into a MAX_PATH buffer of its own and fails with ERROR_MORE_DATA
+// past it, whatever the caller's buffer.
+bool TryFinalPathFromObjectName(HANDLE entry, String& finalPath) {
+  // In 8-byte units, as the name's header holds a pointer; twice MAX_PATH
+  // characters fit at once.
+  std::vector<std::uint64_t> buffer(MAX_PATH / 2);
+  for (;;) {
+    const ULONG size = static_cast<ULONG>(buffer.size() * sizeof(std::uint64_t));
+    ULONG needed = 0;
+    if (NT_SUCCESS(gNtQueryObject(entry, ObjectNameInformation, buffer.data(), size, &needed))) break;
+    if (needed <= size) return false;
+    buffer.assign((needed + sizeof(std::uint64_t) - 1) / sizeof(std::uint64_t), 0);
+  }
+  const UNICODE_STRING& name = reinterpret_cast<const OBJECT_NAME_INFORMATION*>(buffer.data())->Name;
+  const String objectName(name.Buffer, name.Length / sizeof(wchar_t));
+  if (objectName.rfind(kWineNamePrefix, 0) != 0) return false;
+  finalPath = kExtendedPrefix + objectName.substr(kWineNamePrefixLength);
+  return true;
 }
 
 }  // namespace
@@ -68,9 +104,14 @@ String FullPathName(const String& path) {
 }
 
 bool TryFinalPathName(HANDLE entry, String& finalPath) {
-  return TryReadSizedText(
-      [entry](wchar_t* buffer, DWORD capacity) { return gGetFinalPathNameByHandle(entry, buffer, capacity, 0); },
-      finalPath);
+  if (TryReadSizedText(
+          [entry](wchar_t* buffer, DWORD capacity) { return gGetFinalPathNameByHandle(entry, buffer, capacity, 0); },
+          finalPath))
+    return true;
+  const DWORD error = ::GetLastError();
+  if (error == ERROR_MORE_DATA && TryFinalPathFromObjectName(entry, finalPath)) return true;
+  ::SetLastError(error);
+  return false;
 }
 
 bool TryLocaleInfo(LCID locale, LCTYPE type, String& value) {

@@ -28,8 +28,9 @@ bool TryFullPathName(const String& path, String& fullPath);
 String FullPathName(const String& path);
 
 // The final path of an open file or folder, links resolved, in the system's
-// extended form ("\\?\C:\..."). GetFinalPathNameByHandleW is bound on first
-// use: systems before it still start.
+// extended form ("\\?\C:\..."), however long: past MAX_PATH, where Wine 8's
+// GetFinalPathNameByHandleW fails, from the handle's object name. That call is
+// bound on first use: systems before it still start.
 bool TryFinalPathName(HANDLE entry, String& finalPath);
 
 // A setting of a locale (GetLocaleInfoW); a setting the locale leaves empty

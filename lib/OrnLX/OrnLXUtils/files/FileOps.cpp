@@ -11,6 +11,7 @@
 #include "runtime/errors/Exceptions.h"
 #include "runtime/system/Directories.h"
 #include "runtime/system/Resources.h"
+#include "runtime/system/SearchRec.h"
 #include "runtime/text/BoolText.h"
 #include "runtime/text/Format.h"
 
@@ -76,6 +77,25 @@ String ResourceFormat(UINT id, const String& path) { return Rtl::Format(Rtl::Loa
 // A source or target followed by the extra NUL that ends the shell's list.
 String DoubleNulTerminated(const String& path) { return path + L'\0'; }
 
+// Whether the shell can be given the tree: it builds every path in a MAX_PATH
+// buffer, a folder's search pattern ("\*") included. Under Wine a path that
+// does not fit comes out empty, and the shell then empties the working folder
+// in place of that folder.
+bool TreeFitsTheShell(const String& folder) {
+  const String base = IncludeTrailingBackslash(folder);
+  if (base.size() + 1 >= MAX_PATH) return false;
+  Rtl::TSearchRec rec;
+  DWORD result = Rtl::FindFirst(LongFileName(base + L"*", /*resolveLink=*/false), Rtl::faAnyFile, rec);
+  if (result != 0) return result == ERROR_FILE_NOT_FOUND || result == ERROR_NO_MORE_FILES;
+  for (; result == 0; result = Rtl::FindNext(rec)) {
+    if (rec.Name == L"." || rec.Name == L"..") continue;
+    const bool fits = (rec.Attr & FILE_ATTRIBUTE_DIRECTORY) ? TreeFitsTheShell(base + rec.Name)
+                                                            : base.size() + rec.Name.size() < MAX_PATH;
+    if (!fits) return false;
+  }
+  return result == ERROR_NO_MORE_FILES;
+}
+
 }  // namespace
 
 void ForceFolder(const String& path) {
@@ -132,14 +152,15 @@ void RemoveFolderTree(const String& folder, bool allowUndo) {
     if (onHost) CheckHostRemovable(path);
     bool removed = false;
     try {
-      if (link == TLinkAnswer::NotALink && !TreeHoldsLink(path)) {
+      // Links first: the walk for the paths' lengths then enters none.
+      if (link == TLinkAnswer::NotALink && !TreeHoldsLink(path) && TreeFitsTheShell(path)) {
         ShellDeleteFolder(path, flags, String());
         removed = true;
       }
     } catch (const Rtl::Exception&) {
       // The host shell may still manage; its rm -rf never follows links.
     }
-    // Also where Windows cannot tell (a path too deep for it): the host can.
+    // Also where the shell cannot be given the tree: the host can.
     if (!removed && onHost && DirectoryExistsLong(path, /*followLink=*/true)) RemoveNonEmptyDir(path);
   } catch (const Rtl::Exception&) {
     // Removing is a courtesy: what stays behind is tidied by a later run.

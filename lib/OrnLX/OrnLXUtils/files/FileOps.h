@@ -44,8 +44,9 @@ void RemoveReadOnlyAttribute(const String& path);
 // there, the host shell removes it (RemoveNonEmptyDir). Never deletes what a
 // link points at: a folder that is itself a link stays, and a tree that holds
 // a link, or that Windows cannot tell apart from one, is never given to the
-// Windows shell (under Wine it would follow the link). Never raises an error
-// of the exception family.
+// Windows shell (under Wine it would follow the link). Nor is a tree with a
+// path the shell cannot hold (MAX_PATH; Wine's shell would empty the working
+// folder instead). Never raises an error of the exception family.
 void RemoveFolderTree(const String& folder, bool allowUndo);
 
 // One shell delete request for the folder (one trailing backslash removed

@@ -12,6 +12,7 @@
 #include "runtime/win32/WinApi.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFolders.h"
+#include "support/TestHostShell.h"
 
 namespace {
 
@@ -46,8 +47,6 @@ TEST(Win32Text, FullPathNameTakesARelativePathFromTheWorkingFolder) {
   EXPECT_EQ(current + L"\\", folder.Path());
 }
 
-// (Wine 8 reads final paths into a MAX_PATH buffer of its own: a longer
-// one fails there, whatever the caller's buffer.)
 TEST(Win32Text, FinalPathNameOfAFolderIsItsExtendedForm) {
   OrnTest::TempFolder folder;
   const String deep = folder / L"sub";
@@ -59,6 +58,36 @@ TEST(Win32Text, FinalPathNameOfAFolderIsItsExtendedForm) {
   String finalPath;
   ASSERT_TRUE(Rtl::TryFinalPathName(entry.get(), finalPath));
   EXPECT_TRUE(SameText(finalPath, L"\\\\?\\" + deep)) << testing::PrintToString(finalPath);
+}
+
+// Wine 8 reads final paths into a MAX_PATH buffer of its own, and fails
+// past it whatever the caller's buffer: a long one is read all the same, in
+// the short one's form, host links resolved.
+TEST(Win32Text, FinalPathNameBeyondMaxPathResolvesHostLinks) {
+  OrnTest::HostTempFolder host;
+  const String deep = OrnTest::MakeLongFolder(host.Path(), 300);
+  for (const String& folder : {host.Path(), deep}) {
+    OrnTest::WriteFileBytes(folder + L"plain.txt", "p");
+    OrnTest::MakeFolder(folder + L"sub");
+    OrnTest::MakeHostSymlink(folder, L"plain.txt", L"file-link.txt");
+    OrnTest::MakeHostSymlink(folder, L"sub", L"folder-link");
+  }
+  struct Case {
+    const wchar_t* name;
+    const wchar_t* finalName;
+  };
+  for (const String& folder : {host.Path(), deep}) {
+    for (const Case& c : {Case{L"plain.txt", L"plain.txt"}, Case{L"sub", L"sub"},
+                          Case{L"file-link.txt", L"plain.txt"}, Case{L"folder-link", L"sub"}}) {
+      const Rtl::UniqueHandle entry(::CreateFileW((L"\\\\?\\" + folder + c.name).c_str(), 0,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+      ASSERT_TRUE(entry) << testing::PrintToString(folder + c.name);
+      String finalPath;
+      EXPECT_TRUE(Rtl::TryFinalPathName(entry.get(), finalPath)) << testing::PrintToString(folder + c.name);
+      EXPECT_EQ(finalPath, L"\\\\?\\" + folder + c.finalName);
+    }
+  }
 }
 
 TEST(Win32Text, FinalPathNameOfNoHandleFailsWithTheCallsError) {

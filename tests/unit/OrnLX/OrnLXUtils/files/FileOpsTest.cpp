@@ -277,6 +277,40 @@ TEST(RemoveFolderTree, FallsBackToTheHostShellWhenTheShellFails) {
   EXPECT_FALSE(OrnTest::Exists(tree));
 }
 
+// Sets the working folder for a scope; Set() tells whether it was set.
+class WorkingFolder {
+ public:
+  explicit WorkingFolder(const String& folder)
+      : FOld(OrnTest::CurrentFolder()), FSet(::SetCurrentDirectoryW(folder.c_str()) != 0) {}
+  ~WorkingFolder() { ::SetCurrentDirectoryW(FOld.c_str()); }
+  bool Set() const noexcept { return FSet; }
+
+ private:
+  String FOld;
+  bool FSet;
+};
+
+// Wine's shell works in MAX_PATH buffers: an entry deeper down comes out as
+// the empty path, and the shell empties the working folder in its stead. Such
+// a tree, though Windows tells it from a link, goes to the host.
+TEST(RemoveFolderTree, ATreeBeyondMaxPathLeavesTheWorkingFolderAlone) {
+  HostFolder folder;
+  const String tree = folder / L"tree";
+  OrnTest::MakeFolder(tree);
+  const String deep = OrnTest::MakeLongFolder(tree + L"\\", 300);
+  OrnTest::MakeFolder(deep + L"sub");
+  OrnTest::WriteFileBytes(deep + L"x.txt", "x");
+  OrnTest::TempFolder working;
+  OrnTest::WriteFileBytes(working / L"canary.txt", "canary");
+  {
+    const WorkingFolder in(working.Path());
+    ASSERT_TRUE(in.Set());
+    Orn::RemoveFolderTree(tree, /*allowUndo=*/false);
+  }
+  EXPECT_TRUE(OrnTest::Exists(working / L"canary.txt"));
+  EXPECT_FALSE(OrnTest::Exists(tree));
+}
+
 // A user's folder and file outside the tree, and links to them inside it.
 class RemoveFolderTreeLinks : public ::testing::Test {
  protected:

@@ -201,8 +201,8 @@ TEST_F(HostRemovalGuards, AFailedRmIsAnError) {
 
 // --- Deep folders -------------------------------------------------------------
 
-// Windows cannot tell a folder this deep from a link; the host removes it,
-// and still not what a link inside points at.
+// A folder this deep is beyond the Windows shell; the host removes it, and
+// still not what a link inside points at.
 TEST(RemoveFolderTreeDeep, AFolderBeyondTheClassicLengthGoesThroughTheHost) {
   OrnTest::HostTempFolder folder;
   OrnTest::WriteFileBytes(folder.DosPath() + L"canary.txt", "canary");

@@ -74,4 +74,26 @@ TEST_F(HostLinks, TreesThatHoldALink) {
   EXPECT_TRUE(Orn::TreeHoldsLink(Tree + L"sub"));
 }
 
+// Past MAX_PATH, where Wine 8's own final-path call fails, an entry that
+// could not be told from a link would be taken for one.
+TEST(HostLinksInALongFolder, EntriesThatAreLinks) {
+  OrnTest::LinkTempFolder folder;
+  const String tree = OrnTest::MakeLongFolder(folder.Path(), 300);
+  OrnTest::WriteFileBytes(tree + L"plain.txt", "p");
+  OrnTest::MakeFolder(tree + L"sub");
+  OrnTest::MakeHostSymlink(tree, L"plain.txt", L"file-link.txt");
+  OrnTest::MakeHostSymlink(tree, L"sub", L"folder-link");
+  const String treeFinal = Orn::FinalPathNameLong(tree);
+  struct Case {
+    const wchar_t* name;
+    bool link;
+  };
+  for (const Case& c :
+       {Case{L"plain.txt", false}, Case{L"sub", false}, Case{L"file-link.txt", true}, Case{L"folder-link", true}}) {
+    const DWORD attributes = Orn::FileGetAttrLong(tree + c.name, /*resolveLink=*/false);
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES) << testing::PrintToString(c.name);
+    EXPECT_EQ(Orn::IsLinkEntry(treeFinal, tree, c.name, attributes), c.link) << testing::PrintToString(c.name);
+  }
+}
+
 }  // namespace

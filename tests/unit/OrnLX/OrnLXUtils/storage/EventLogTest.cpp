@@ -145,6 +145,23 @@ TEST(EventLogPruning, NeverDeletesWhatALinkPointsAt) {
   EXPECT_TRUE(Exists(folder / L"Log_20000101_000000_000.txt"));
 }
 
+// Past MAX_PATH, where Wine 8's own final-path call fails, the logs are
+// still told from links: the oldest go, and the link stays uncounted.
+TEST(EventLogPruning, KeepsTheNewestHundredInAFolderPastMaxPath) {
+  OrnTest::LinkTempFolder folder;
+  const String logs = OrnTest::MakeLongFolder(folder.Path(), 300);
+  OrnTest::WriteFileBytes(logs + L"letter.txt", "letter");
+  MakeLogs(logs, 102);
+  OrnTest::MakeHostSymlink(logs, L"letter.txt", L"Log_19991231_235959_000.txt");
+  Orn::PruneEventLogsIn(logs);
+  const std::vector<String> names = LogNames(L"\\\\?\\" + logs);
+  ASSERT_EQ(names.size(), 102u);  // 100 logs, the link and the letter
+  EXPECT_EQ(names[0], L"Log_19991231_235959_000.txt");
+  EXPECT_EQ(names[1], L"Log_20000101_000000_002.txt");
+  EXPECT_EQ(names[100], L"Log_20000101_000000_101.txt");
+  EXPECT_EQ(OrnTest::ReadFileBytes(logs + L"letter.txt"), "letter");
+}
+
 const std::regex kAssertion("EAssertionFailed: Assertion failure \\(lib\\\\OrnLX\\\\OrnLXUtils, line [0-9]+\\)");
 
 TEST(EventLog, OutsideWineOnlyTheSystemLogIsWritten) {
