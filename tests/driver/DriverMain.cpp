@@ -2,7 +2,9 @@
 //   MessageBoxDriver.exe [--record FILE] [--timeout MS] PROGRAM [ARGS...]
 // prints what the program's message box said and the program's exit code;
 // with --record also writes that to FILE (SeenRecord), for a caller that
-// started the driver from the host and cannot read its output otherwise.
+// started the driver from the host and cannot read its output otherwise,
+// and appends each step of the run as a line to FILE.progress as it goes:
+// the last line of a run that hangs says where.
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -13,6 +15,14 @@
 #include "support/TestChild.h"
 
 namespace {
+
+void AppendLine(const Rtl::String& path, const std::string& line) {
+  const Rtl::UniqueHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+  const std::string bytes = line + "\n";
+  DWORD written = 0;
+  if (file) ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
 
 bool WriteRecord(const Rtl::String& path, const std::string& bytes) {
   const Rtl::UniqueHandle file(
@@ -42,7 +52,14 @@ int wmain(int argc, wchar_t** argv) {
   }
   Rtl::String commandLine;
   for (int i = first; i < argc; ++i) commandLine += (i > first ? L" " : L"") + OrnTest::QuoteArgument(argv[i]);
-  const OrnTest::MessageBoxSeen seen = OrnTest::RunAndAnswerMessageBox(commandLine, timeoutMs);
+  OrnTest::DriverProgress progress;
+  if (!recordPath.empty()) {
+    const Rtl::String progressPath = recordPath + L".progress";
+    ::DeleteFileW(progressPath.c_str());
+    progress = [progressPath](const std::string& step) { AppendLine(progressPath, step); };
+    progress("driver started");
+  }
+  const OrnTest::MessageBoxSeen seen = OrnTest::RunAndAnswerMessageBox(commandLine, timeoutMs, {}, progress);
   if (!recordPath.empty() && !WriteRecord(recordPath, OrnTest::SeenRecord(seen))) {
     std::fputs("the record could not be written\n", stderr);
     return 1;

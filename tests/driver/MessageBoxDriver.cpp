@@ -43,7 +43,10 @@ Rtl::String WindowText(HWND window) {
 }  // namespace
 
 MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD timeoutMs,
-                                      const Rtl::String& workingFolder) {
+                                      const Rtl::String& workingFolder, const DriverProgress& progress) {
+  const auto tell = [&progress](const std::string& step) {
+    if (progress) progress(step);
+  };
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
@@ -52,6 +55,7 @@ MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD time
                         workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info))
     Rtl::RaiseLastOSError();
   Rtl::UniqueProcessInfo process = Rtl::UniqueProcessInfo::Adopt(info);
+  tell("program started, process " + std::to_string(process.ProcessId));
 
   MessageBoxSeen seen;
   const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
@@ -63,6 +67,7 @@ MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD time
         seen.shown = true;
         seen.caption = WindowText(search.found);
         if (HWND text = ::GetDlgItem(search.found, kMessageTextId)) seen.text = WindowText(text);
+        tell("message box seen: " + Rtl::WideToUtf8(seen.caption));
         if (HWND ok = ::GetDlgItem(search.found, IDOK))
           ::SendMessageW(ok, BM_CLICK, 0, 0);
         else
@@ -72,10 +77,14 @@ MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD time
     if (::WaitForSingleObject(process.Process.get(), 50) == WAIT_OBJECT_0) {
       seen.exited = true;
       ::GetExitCodeProcess(process.Process.get(), &seen.exitCode);
+      tell("program ended, exit code " + std::to_string(seen.exitCode));
       break;
     }
   }
-  if (!seen.exited) ::TerminateProcess(process.Process.get(), 124);
+  if (!seen.exited) {
+    tell("program still running after " + std::to_string(timeoutMs) + " ms: ended");
+    ::TerminateProcess(process.Process.get(), 124);
+  }
   return seen;
 }
 

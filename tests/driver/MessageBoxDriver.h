@@ -2,6 +2,7 @@
 // message box, reads the caption and text, presses OK, and waits for the exit.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "runtime/Types.h"
@@ -18,10 +19,15 @@ struct MessageBoxSeen {
   bool exited = false;  // the process ended within the time limit
 };
 
+// Told each step of a run as it happens (the program started, a box seen,
+// the program ended, the run given up), so that a run that hangs can be
+// placed.
+using DriverProgress = std::function<void(const std::string& step)>;
+
 // Starts commandLine and answers the first message box with OK. When the
 // process ends without a box, shown stays false. Gives up after timeoutMs.
 MessageBoxSeen RunAndAnswerMessageBox(const Rtl::String& commandLine, DWORD timeoutMs = kHangGuardMs,
-                                      const Rtl::String& workingFolder = {});
+                                      const Rtl::String& workingFolder = {}, const DriverProgress& progress = {});
 
 // What was seen as the command-line face records it (--record): UTF-8 lines
 // "shown", "exited" (0 or 1), the exit code and the caption, then the text to

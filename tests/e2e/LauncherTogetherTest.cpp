@@ -1,6 +1,7 @@
 // Launchers started together in one wrapper, as a user who double-clicks
-// it several times starts them: each starts the product without a box, the
-// plist is patched once, and nothing else is left in Contents/.
+// it several times starts them, or killed in the middle of their work:
+// each that runs on starts the product without a box, the plist is patched
+// once and whole, and nothing else is left in Contents/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,35 @@ INSTANTIATE_TEST_SUITE_P(Counts, LaunchersTogether,
                                            TogetherCase{"TwelveWarm", 12, false}, TogetherCase{"TwoFirst", 2, true},
                                            TogetherCase{"SixFirst", 6, true}, TogetherCase{"TwelveFirst", 12, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A launcher killed (kill -9 of its process) at a moment spread over a
+// patching run leaves the plist whole, old or patched, and the next run
+// starts the product and removes what the killed one left.
+class LauncherKilled : public WrapperFixture, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(LauncherKilled, LeavesThePlistWholeAndTheNextRunTidies) {
+  MakeWrapper({.infoPlist = kPlist});
+  InstallTestProduct(kInstallFolder);
+  SetInstallPath(Rtl::String(kInstallFolder));
+
+  RunLauncherKilledAfter(GetParam());
+
+  const std::string afterKill = ReadFileBytes(PlistPath());
+  EXPECT_TRUE(afterKill == kPlist || afterKill == kPatchedPlist) << afterKill;
+  const MessageBoxSeen seen = RunLauncherInWrapper();
+  EXPECT_TRUE(seen.exited);
+  EXPECT_FALSE(seen.shown) << Rtl::WideToUtf8(seen.caption) << ": " << Rtl::WideToUtf8(seen.text);
+  EXPECT_EQ(seen.exitCode, 0u);
+  EXPECT_EQ(ReadFileBytes(PlistPath()), kPatchedPlist);
+  EXPECT_EQ(NamesIn(TreeDos() + L"Vantrel.app\\Contents"),
+            (std::vector<Rtl::String>{L"Info.plist", L"MacOS", L"SharedSupport"}));
+}
+
+// From before the launcher's first step to after its end (a warm run takes
+// about 300 ms here, a loaded machine longer).
+INSTANTIATE_TEST_SUITE_P(Moments, LauncherKilled,
+                         ::testing::Values(0u, 60u, 120u, 180u, 240u, 300u, 400u, 600u, 1000u),
+                         [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
 }  // namespace
 }  // namespace OrnTest

@@ -143,6 +143,31 @@ Rtl::String WrapperFixture::LauncherEnvironment(const WrapperRun& run) {
          L" TMPDIR=" + ShellWord(TreeNative() + L"tmp/") + L" WINEPREFIX=" + ShellWord(prefix) + L" " + debug;
 }
 
+// A driver that did not finish, or failed, is named with its last steps:
+// the host's processes alone do not tell where a run stood.
+void WrapperFixture::RunDrivers(const Rtl::String& command, const std::vector<Rtl::String>& records) {
+  const auto lastSteps = [&records] {
+    std::string steps;
+    for (const Rtl::String& record : records) {
+      std::string progress = "(none: the driver never started)";
+      try {
+        progress = ReadFileBytes(record + L".progress");
+      } catch (const std::exception&) {
+      }
+      steps += "\n" + Rtl::WideToUtf8(record) + ":\n" + progress;
+    }
+    return steps;
+  };
+  int status = 0;
+  try {
+    status = RunHostCommand(TreeDos(), command, kLauncherRunMs);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string(e.what()) + "\nthe drivers' last steps:" + lastSteps());
+  }
+  if (status != 0)
+    throw std::runtime_error("the message-box driver failed inside the wrapper; its last steps:" + lastSteps());
+}
+
 Rtl::String WrapperFixture::DriverCommand(const Rtl::String& record) {
   return ShellWord(ORN_WINE_LOADER) + L" " + ShellWord(TestExeFolder() + L"MessageBoxDriver.exe") + L" --record " +
          ShellWord(record) + L" --timeout " + std::to_wstring(kLauncherRunMs - 30000) + L" " +
@@ -154,15 +179,24 @@ std::vector<MessageBoxSeen> WrapperFixture::RunLaunchersTogether(int count, cons
   Rtl::String command = L"export " + environment + L"; ";
   for (int i = 0; i < count; ++i)
     command += DriverCommand(TreeDos() + L"seen-" + std::to_wstring(i) + L".txt") + L" >/dev/null & ";
-  if (RunHostCommand(TreeDos(), command + L"wait", kLauncherRunMs) != 0)
-    throw std::runtime_error("the launchers did not all run inside the wrapper");
+  std::vector<Rtl::String> records;
+  for (int i = 0; i < count; ++i) records.push_back(TreeDos() + L"seen-" + std::to_wstring(i) + L".txt");
+  RunDrivers(command + L"wait", records);
   std::vector<MessageBoxSeen> seen;
-  for (int i = 0; i < count; ++i) {
-    const Rtl::String record = TreeDos() + L"seen-" + std::to_wstring(i) + L".txt";
+  for (const Rtl::String& record : records) {
     seen.push_back(ParseSeenRecord(ReadFileBytes(record)));
     ::DeleteFileW(record.c_str());
   }
   return seen;
+}
+
+void WrapperFixture::RunLauncherKilledAfter(unsigned delayMs, const WrapperRun& run) {
+  const Rtl::String delay = std::to_wstring(delayMs / 1000) + L"." + std::to_wstring(delayMs % 1000 / 100) +
+                            std::to_wstring(delayMs % 100 / 10) + std::to_wstring(delayMs % 10);
+  const Rtl::String command = LauncherEnvironment(run) + ShellWord(ORN_WINE_LOADER) + L" " +
+                              ShellWord(LauncherPath()) + L" </dev/null >/dev/null 2>&1 & sleep " + delay +
+                              L"; kill -9 $! 2>/dev/null; wait";
+  RunHostCommand(TreeDos(), command, kLauncherRunMs);
 }
 
 MessageBoxSeen WrapperFixture::RunLauncherInWrapper(const WrapperRun& run) {
@@ -180,8 +214,7 @@ MessageBoxSeen WrapperFixture::RunLauncherInWrapper(const WrapperRun& run) {
     return seen;
   }
   const Rtl::String command = environment + DriverCommand(record) + L" >/dev/null" + errors;
-  if (RunHostCommand(TreeDos(), command, kLauncherRunMs) != 0)
-    throw std::runtime_error("the message-box driver failed inside the wrapper");
+  RunDrivers(command, {record});
   return ParseSeenRecord(ReadFileBytes(record));
 }
 

@@ -47,6 +47,10 @@ class WrapperFixture : public LauncherFixture {
   // Starts count launchers at once, each through a driver of its own, as a
   // user who double-clicks the wrapper several times; what each driver saw.
   std::vector<MessageBoxSeen> RunLaunchersTogether(int count, const WrapperRun& run = {});
+  // Starts the launcher by the Wine loader from the host, as the wrapper
+  // does, and kills its process (kill -9) after delayMs, or lets it end
+  // where it ends first.
+  void RunLauncherKilledAfter(unsigned delayMs, const WrapperRun& run = {});
 
   // Sets the self-test's marker (HKCU\Software\Wine\OrnivoxTestedLXUtils)
   // as a REG_DWORD, or removes it; reads it back (its type must be REG_DWORD).
@@ -81,6 +85,10 @@ class WrapperFixture : public LauncherFixture {
   Rtl::String LauncherEnvironment(const WrapperRun& run);
   // The driver's command line that starts the launcher and records what it saw.
   Rtl::String DriverCommand(const Rtl::String& record);
+  // Runs the host command that starts drivers with these records; raises
+  // std::runtime_error naming each driver's last steps when it does not end
+  // in time or fails.
+  void RunDrivers(const Rtl::String& command, const std::vector<Rtl::String>& records);
 
   Rtl::String FTreeName;
   bool FDriveD = false;

@@ -21,17 +21,35 @@ String WithBackslash(const String& folder) {
   return !folder.empty() && folder.back() == L'\\' ? folder : folder + L'\\';
 }
 
+// The host's path of a DOS path, as Wine maps it; raises std::runtime_error
+// when Wine gives none.
+std::string HostPathOf(const String& dosPath) {
+  using UnixFileName = char*(CDECL*)(const wchar_t*);
+  static const auto unixFileName = reinterpret_cast<UnixFileName>(
+      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  char* name = unixFileName ? unixFileName(dosPath.c_str()) : nullptr;
+  if (!name) throw std::runtime_error("Wine names no host path for " + Rtl::WideToUtf8(dosPath));
+  std::string path(name);
+  ::HeapFree(::GetProcessHeap(), 0, name);
+  return path;
+}
+
 // Runs the command and answers true with its status, or false when it did
-// not finish in time.
+// not finish in time. The shell enters the folder itself and the marker's
+// path is absolute: Wine once started the shell in /tmp instead of the
+// working folder given (a new test process, a loaded machine), and the
+// marker, written there, was waited for until the time limit.
 bool TryRunHostCommand(const String& folder, const String& command, unsigned timeoutMs, int& status) {
   static LONG counter = 0;
   const String marker = L".host-done-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
                         std::to_wstring(::InterlockedIncrement(&counter));
   const String markerPath = WithBackslash(folder) + marker;
+  const String hostFolder = Rtl::Utf8ToWide(HostPathOf(WithBackslash(folder)));
+  const String hostMarker = ShellWord(hostFolder + L"/" + marker);
   // The status goes to a side file first, so the marker appears complete.
   String commandLine =
-      L"/bin/sh -c " + QuoteArgument(L"(" + command + L"); echo $? > " + ShellWord(marker + L".tmp") + L" && mv " +
-                                     ShellWord(marker + L".tmp") + L" " + ShellWord(marker));
+      L"/bin/sh -c " + QuoteArgument(L"cd -- " + ShellWord(hostFolder) + L" && (" + command + L"); echo $? > " +
+                                     hostMarker + L".tmp && mv " + hostMarker + L".tmp " + hostMarker);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -55,12 +73,16 @@ std::string HostProcesses(const String& folder) {
   try {
     int status = 0;
     if (!TryRunHostCommand(folder,
+                           // The state and the parent from stat by the shell
+                           // itself: one process start less per process, on a
+                           // machine that may be loaded when a command hangs.
                            L"for d in /proc/[0-9]*; do "
-                           L"s=$(sed -n 's/.*) \\([A-Za-z]\\) \\([0-9]*\\).*/\\2 \\1/p' \"$d/stat\" 2>/dev/null) && "
-                           L"printf '%s %s %s \\n' \"${d#/proc/}\" \"$s\" \"$(tr '\\0' ' ' <\"$d/cmdline\")\"; "
+                           L"read -r s <\"$d/stat\" 2>/dev/null || continue; s=${s##*) }; p=${s#* }; "
+                           L"printf '%s %s %s %s \\n' \"${d#/proc/}\" \"${p%% *}\" \"${s%% *}\" "
+                           L"\"$(tr '\\0' ' ' <\"$d/cmdline\")\"; "
                            L"done >" +
                                ShellWord(listing) + L" 2>/dev/null",
-                           10000, status))
+                           30000, status))
       throw std::runtime_error("the listing did not finish");
     const std::string processes = ReadFileBytes(WithBackslash(folder) + listing);
     ::DeleteFileW((WithBackslash(folder) + listing).c_str());

@@ -82,7 +82,9 @@ TEST(WineSession, AHostCommandThatDoesNotFinishIsNamedWithTheHostsProcesses) {
   ASSERT_FALSE(error.empty()) << "the command was not given up";
   EXPECT_NE(error.find("did not finish within 500 ms: " + Rtl::WideToUtf8(command) + "\n"), std::string::npos)
       << error;
-  EXPECT_NE(error.find(" S /bin/sh -c (" + Rtl::WideToUtf8(command) + ")"), std::string::npos) << error;
+  const std::size_t shell = error.find(" S /bin/sh -c cd -- ");
+  EXPECT_NE(shell, std::string::npos) << error;
+  EXPECT_NE(error.find("(" + Rtl::WideToUtf8(command) + ")", shell), std::string::npos) << error;
   // Its end marker comes into the folder, which must wait for it.
   EXPECT_TRUE(OrnTest::WaitForFileMatching(folder.DosPath() + L".host-done-*", OrnTest::kHangGuardMs));
 }

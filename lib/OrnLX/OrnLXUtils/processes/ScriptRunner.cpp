@@ -160,6 +160,8 @@ String QuotedArgument(const String& argument) {
 // The child's output is appended: the script truncates output.txt itself,
 // and a line that the supervisor adds about the child's end (sh says
 // "Terminated") must not overwrite what the script wrote.
+// The runner may have let the connection go by then: that last word fails
+// without a complaint on the program's own error output.
 // Positional: $0 the script's shell, $1 the script file, $2 output.txt,
 // $3 final.txt.
 constexpr const wchar_t* kSupervisor =
@@ -167,7 +169,7 @@ constexpr const wchar_t* kSupervisor =
     L"orn_status=$?; "
     L"if [ ! -e \"$3\" ]; then { echo \"exit $orn_status\" >\"$3.part\" && mv -f \"$3.part\" \"$3\"; } 2>/dev/null; "
     L"fi; "
-    L"echo \"exit $orn_status\"";
+    L"echo \"exit $orn_status\" 2>/dev/null";
 
 // A short script (the shell test's, or one run under TScopedShortScripts)
 // starts nothing that outlives it, so nothing it starts can hold the
