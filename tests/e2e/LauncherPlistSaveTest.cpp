@@ -18,10 +18,6 @@
 namespace OrnTest {
 namespace {
 
-const std::string kPlist = WrapperPlist({"\t<string>/ProgramData/__/Vantrel.exe</string>"});
-const std::string kPatchedPlist = WrapperPlist({"\t<string>/Program Files/Ornivox/Vantrel/Vantrel.exe</string>"});
-const wchar_t* const kInstallFolder = L"C:\\Program Files\\Ornivox\\Vantrel";
-
 // Every name in the folder that ends in ".tmp".
 std::vector<Rtl::String> TemporaryFilesIn(const Rtl::String& folder) {
   std::vector<Rtl::String> names;

@@ -17,10 +17,6 @@
 namespace OrnTest {
 namespace {
 
-const std::string kPlist = WrapperPlist({"\t<string>/ProgramData/__/Vantrel.exe</string>"});
-const std::string kPatchedPlist = WrapperPlist({"\t<string>/Program Files/Ornivox/Vantrel/Vantrel.exe</string>"});
-const wchar_t* const kInstallFolder = L"C:\\Program Files\\Ornivox\\Vantrel";
-
 // The names in the folder, but "." and "..".
 std::vector<Rtl::String> NamesIn(const Rtl::String& folder) {
   std::vector<Rtl::String> names;

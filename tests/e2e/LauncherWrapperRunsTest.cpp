@@ -18,10 +18,6 @@
 namespace OrnTest {
 namespace {
 
-const std::string kPlist = WrapperPlist({"\t<string>/ProgramData/__/Vantrel.exe</string>"});
-const std::string kPatchedPlist = WrapperPlist({"\t<string>/Program Files/Ornivox/Vantrel/Vantrel.exe</string>"});
-const wchar_t* const kInstallFolder = L"C:\\Program Files\\Ornivox\\Vantrel";
-
 // Every folder below root, at any depth.
 void CollectFolders(const Rtl::String& root, std::vector<Rtl::String>& names) {
   WIN32_FIND_DATAW found;

@@ -291,4 +291,8 @@ Rtl::String WrapperFixture::PlistPath() const { return TreeDos() + L"Vantrel.app
 Rtl::String WrapperFixture::HomePath() const { return TreeDos() + L"home"; }
 Rtl::String WrapperFixture::TmpPath() const { return TreeDos() + L"tmp"; }
 
+const std::string kPlist = WrapperPlist({"\t<string>/ProgramData/__/Vantrel.exe</string>"});
+const std::string kPatchedPlist = WrapperPlist({"\t<string>/Program Files/Ornivox/Vantrel/Vantrel.exe</string>"});
+const wchar_t* const kInstallFolder = L"C:\\Program Files\\Ornivox\\Vantrel";
+
 }  // namespace OrnTest

@@ -98,4 +98,10 @@ class WrapperFixture : public LauncherFixture {
 // usual end; lineEnd after every line.
 std::string WrapperPlist(const std::vector<std::string>& entries, const std::string& lineEnd = "\n");
 
+// The plist as Wineskin ships it (the placeholder), the same as the launcher
+// leaves it for a product in kInstallFolder, and that folder.
+extern const std::string kPlist;
+extern const std::string kPatchedPlist;
+extern const wchar_t* const kInstallFolder;
+
 }  // namespace OrnTest
