@@ -28,7 +28,8 @@ xvfb-run -a sh -c '
   "$wineserver" -p
   "$wine" wineboot </dev/null >/dev/null 2>&1
   plist="$app/Contents/Info.plist"
-  record_of() { echo "Z:$(echo "$work/seen-$1.txt" | tr / "\\\\")"; }
+  # printf, not echo: echo in sh reads the backslashes as escapes.
+  record_of() { printf "Z:%s\n" "$(printf "%s" "$work/seen-$1.txt" | tr / "\\\\")"; }
   passed=0 failed=0 round=1
   while [ "$round" -le "$rounds" ]; do
     sh "$root/scripts/demo-plist.sh" "$plist"
